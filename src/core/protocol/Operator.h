@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+namespace tavrel {
+
+// What the person at the console sees. The window shows it in its status
+// edit, message boxes, the text viewer and the progress bar; the command line
+// prints it. Procedures report through it and never ask it for parameters.
+class Operator {
+public:
+    virtual ~Operator() = default;
+
+    // The status window: commands replace its whole text; answer readers
+    // read it and append to it. "\r\n" separates its lines.
+    virtual void setStatus(const std::string& text) = 0;
+    virtual std::string status() const = 0;
+    void appendStatus(const std::string& text) { setStatus(status() + text); }
+
+    // A modal message box with one OK button; returns when it is closed. An
+    // empty caption means the application's name.
+    virtual void message(const std::string& text, const std::string& caption = {}) = 0;
+
+    // The text viewer, modal; returns when it is closed.
+    virtual void showText(const std::string& title, const std::string& text) = 0;
+
+    // The progress bar, range 0 to 100. While it is shown the window repaints
+    // but takes no input, so no other command can start.
+    virtual void showProgress(bool visible) = 0;
+    virtual void setProgress(int position) = 0;
+};
+
+// How a command ended, for scripts: the exit statuses of the command line.
+enum class Outcome {
+    Done = 0,       // every status byte read was 6, nothing aborted
+    Failed = 3,     // the module answered something else or nothing, or an abort
+    Refused = 2,    // refused before anything was sent
+};
+
+// The worse of two outcomes (a refusal outranks a module failure).
+constexpr Outcome worse(Outcome a, Outcome b)
+{
+    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+}
+
+} // namespace tavrel

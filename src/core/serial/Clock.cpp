@@ -1,0 +1,20 @@
+#include "serial/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tavrel {
+
+std::int64_t SteadyClock::nowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SteadyClock::pause(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace tavrel

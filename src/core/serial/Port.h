@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tavrel {
+
+// An open serial line to the module (or no line at all).
+//
+// write(): sends n bytes and returns the count the port accepted, 0 on
+//   failure. It gives up 50 + 10 x n ms after it began; fewer bytes than asked
+//   means the time-out expired or the line failed.
+// read(): returns when n bytes have arrived; early, with what has arrived,
+//   when more than 200 ms pass between two bytes; and at the latest
+//   500 + 100 x n ms after it began, possibly with nothing. Fewer bytes than
+//   requested means one of those time-outs expired, or the line hung up.
+// discardInput(): drops every byte received and not yet read; bytes waiting
+//   to go out are untouched.
+// A line that hung up (device unplugged, peer closed) is a disconnect: from
+// then on reads return at once with what they have and writes report 0.
+class Port {
+public:
+    virtual ~Port() = default;
+    virtual int write(const std::uint8_t* data, int n) = 0;
+    virtual int read(std::uint8_t* buf, int n) = 0;
+    virtual void discardInput() = 0;
+    virtual bool disconnected() const = 0;
+};
+
+// No port open: every write reports 0 and every read returns nothing at once.
+class NoPort : public Port {
+public:
+    int write(const std::uint8_t*, int) override { return 0; }
+    int read(std::uint8_t*, int) override { return 0; }
+    void discardInput() override {}
+    bool disconnected() const override { return true; }
+};
+
+// Why a port could not be opened: one of the steps of the open sequence, with
+// the cause in plain words.
+enum class OpenStep { None, Create, Setup, GetState, SetState, Timeouts };
+
+struct OpenError {
+    OpenStep step = OpenStep::None;
+    std::string cause; // plain words for the operator, may be empty
+};
+
+} // namespace tavrel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "protocol/Operator.h"
+#include "serial/Port.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavrel {
+
+// Opens the port a port text names: a device path, "socket://HOST:PORT", or
+// "emulator". Null with the failed step and its cause in `error`.
+using PortOpener = std::function<std::unique_ptr<Port>(
+    const std::string& portText, const std::string& baudText, OpenError& error)>;
+
+// The platform's own opener (terminal devices, network ports, the emulator).
+std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
+                               OpenError& error);
+
+// The status text for a failed open: the step's own words, then the cause on
+// a line of its own.
+std::string openErrorText(const OpenError& error);
+
+// What the main window keeps about its port.
+class SerialLink {
+public:
+    static const char* defaultPortText();
+    static constexpr const char* kDefaultBaud = "115200";
+
+    explicit SerialLink(PortOpener opener = openPort);
+
+    const std::string& portText() const { return m_portText; }
+    const std::string& baudText() const { return m_baudText; }
+    void setTexts(const std::string& portText, const std::string& baudText);
+    // Port text, ", ", baud text: shown by the window's static 1005.
+    std::string displayText() const { return m_portText + ", " + m_baudText; }
+    bool isOpen() const { return m_open; }
+    bool holdsPort() const { return m_held != nullptr; }
+
+    // Opens and configures the port of the two texts. On failure the reason
+    // is already in the status window, no port is held, and it returns false.
+    bool OpenComPort(Operator& op);
+    // Puts the port's own settings back and closes it ("Serial Port Closed.");
+    // with no port held it only clears the open flag.
+    void CloseComPort(Operator& op);
+    // Marks the link open after a successful Open Port.
+    void setOpen(bool open) { m_open = open; }
+
+    // The port commands use: the open one, or one that reports 0 and nothing.
+    Port& port() { return m_held ? *m_held : m_none; }
+
+private:
+    PortOpener m_opener;
+    std::string m_portText;
+    std::string m_baudText = kDefaultBaud;
+    bool m_open = false;
+    std::unique_ptr<Port> m_held;
+    NoPort m_none;
+};
+
+} // namespace tavrel
