@@ -1,0 +1,37 @@
+#pragma once
+
+#include "image/AtomicFile.h"
+#include "image/RgbImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavrel {
+
+// Windows bitmaps. Written bottom-up with a 40-byte info header, rows padded
+// to 4 bytes: 24 bits a pixel (blue, green, red), or 16 bits in the plain
+// 5-5-5 layout (top bit unused), so green keeps 5 bits like the others.
+// Any other depth, or an empty image, gives no bytes.
+Bytes encodeBmp(const RgbImage& image, int bitsPerPixel);
+
+// Reads 1, 4, 8 (palette), 16, 24 and 32 bits a pixel, uncompressed or with
+// bit-field masks (5-5-5 and 5-6-5 among them), bottom-up or top-down.
+// Anything truncated, compressed, inconsistent or absurdly large gives nullopt;
+// nothing outside the given bytes is ever read.
+std::optional<RgbImage> decodeBmp(const std::uint8_t* data, std::size_t size);
+inline std::optional<RgbImage> decodeBmp(const Bytes& bytes)
+{
+    return decodeBmp(bytes.data(), bytes.size());
+}
+
+// The largest picture the decoder accepts, in pixels on a side and in all.
+constexpr int kBmpMaxSide = 32768;
+constexpr std::int64_t kBmpMaxPixels = 64LL * 1024 * 1024;
+
+std::optional<RgbImage> readBmpFile(const std::string& path);
+// Replaces the file only once the whole bitmap is written (see AtomicFile.h).
+SaveResult writeBmpFile(const std::string& path, const RgbImage& image, int bitsPerPixel);
+
+} // namespace tavrel
