@@ -2,21 +2,82 @@
 
 #include "ModuleImpl.h"
 
+#include <algorithm>
+
 namespace tavrel::module {
 
-Module::Module(ModuleConfig config) : m_impl(std::make_unique<ModuleImpl>(std::move(config))) {}
+Module::Module(ModuleConfig config) : m_impl(std::make_unique<ModuleImpl>(config)) {}
 Module::~Module() = default;
 
 void Module::setSink(Sink sink) { m_impl->m_sink = std::move(sink); }
-void Module::feed(const std::uint8_t*, std::size_t, std::int64_t) {}
-void Module::tick(std::int64_t) {}
-const Framebuffer& Module::screen() const { return m_impl->m_screen; }
-int Module::dac(int channel) const { return channel == 0 ? 255 : 0; }
-void Module::setAdc(int, int) {}
-int Module::adc(int) const { return 0; }
-std::uint8_t Module::pinLevels() const { return 0; }
-std::uint8_t Module::pinDirections() const { return 0; }
-void Module::setInputLevel(int, bool) {}
-Module::Tone Module::lastTone() const { return {0, 0, 0, false}; }
+
+void Module::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        m_impl->m_loop.take(data[i], nowMs, m_impl->m_out);
+    flush();
+}
+
+void Module::tick(std::int64_t nowMs)
+{
+    m_impl->m_loop.expire(nowMs);
+    flush();
+}
+
+void Module::flush()
+{
+    Bytes& out = m_impl->m_out;
+    if (!out.empty() && m_impl->m_sink)
+        m_impl->m_sink(out.data(), out.size());
+    out.clear();
+    if (m_impl->m_state.changed) {
+        m_impl->m_state.changed = false;
+        if (onChange)
+            onChange();
+    }
+}
+
+const Framebuffer& Module::screen() const { return m_impl->m_state.screen; }
+
+int Module::dac(int channel) const
+{
+    if (channel < 0 || channel > 1)
+        return 0;
+    return m_impl->m_state.dac[static_cast<std::size_t>(channel)];
+}
+
+void Module::setAdc(int channel, int value)
+{
+    if (channel < 0 || channel > 3)
+        return;
+    m_impl->m_state.adc[static_cast<std::size_t>(channel)] = std::clamp(value, 0, 65535);
+}
+
+int Module::adc(int channel) const
+{
+    if (channel < 0 || channel > 3)
+        return 0;
+    return m_impl->m_state.adc[static_cast<std::size_t>(channel)];
+}
+
+std::uint8_t Module::pinLevels() const { return m_impl->m_state.pinLevels(); }
+std::uint8_t Module::pinDirections() const { return m_impl->m_state.pinDirections; }
+
+void Module::setInputLevel(int pin, bool high)
+{
+    if (pin < 16 || pin > 23)
+        return;
+    const auto bit = static_cast<std::uint8_t>(1u << (pin - 16));
+    std::uint8_t& levels = m_impl->m_state.inputLevels;
+    levels = static_cast<std::uint8_t>(high ? levels | bit : levels & ~bit);
+    m_impl->m_state.changed = true;
+    flush();
+}
+
+Module::Tone Module::lastTone() const
+{
+    const DeviceState& s = m_impl->m_state;
+    return {s.toneFrequency, s.toneDuration, s.toneAttenuation, s.anyTone};
+}
 
 } // namespace tavrel::module

@@ -53,6 +53,9 @@ public:
     std::function<void()> onChange;
 
 private:
+    // Hands the answers to the sink and tells the window what changed.
+    void flush();
+
     std::unique_ptr<ModuleImpl> m_impl;
 };
 

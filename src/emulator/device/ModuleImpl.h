@@ -1,15 +1,27 @@
 #pragma once
 
+#include "Commands.h"
+#include "DeviceState.h"
 #include "Module.h"
+#include "PacketLoop.h"
+#include "SdCard.h"
 
 namespace tavrel::module {
 
 class ModuleImpl {
 public:
-    explicit ModuleImpl(ModuleConfig config) : m_config(std::move(config)) {}
-    ModuleConfig m_config;
+    explicit ModuleImpl(const ModuleConfig& config)
+        : m_card(config.sdFolder), m_commands(m_state, m_card, config.nakAll),
+          m_loop(m_commands, Commands::Source::Line)
+    {
+    }
+
+    DeviceState m_state;
+    SdCard m_card;
+    Commands m_commands;
+    PacketLoop m_loop;
     Module::Sink m_sink;
-    Framebuffer m_screen;
+    Bytes m_out;
 };
 
 } // namespace tavrel::module
