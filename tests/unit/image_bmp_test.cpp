@@ -116,6 +116,8 @@ TEST(Bmp, SixteenBitsArePlainFiveFiveFiveSoGreenKeepsFiveBits)
     EXPECT_EQ(c.green >> 3, 0x86 >> 3);
     EXPECT_EQ(c.blue >> 3, 0x8F >> 3);
     EXPECT_EQ(c.green, c.red) << "5 bits of green, widened the same way as red";
+    EXPECT_EQ(c.red, 0x84) << "16 of 31 widens to 132 by repeating its bits";
+    EXPECT_EQ(c.blue, 0x8C);
 }
 
 TEST(Bmp, EncodeRefusesOtherDepthsAndEmptyImages)
@@ -129,14 +131,16 @@ TEST(Bmp, DecodesBitfieldMasksTopDownAndThirtyTwoBits)
 {
     // 5-6-5 by bit fields, top-down: pure red, pure green, pure blue, white.
     Bytes px;
-    for (std::uint32_t v : {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu})
+    for (std::uint32_t v : {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu, 0x1841u, 0u})
         put16(px, v);
-    auto img = decodeBmp(handMade(4, -1, 16, 3, {0xF800, 0x07E0, 0x001F}, px));
+    put16(px, 0);
+    auto img = decodeBmp(handMade(6, -1, 16, 3, {0xF800, 0x07E0, 0x001F}, px));
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixel(0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(img->pixel(1, 0), (Rgb{0, 255, 0}));
     EXPECT_EQ(img->pixel(2, 0), (Rgb{0, 0, 255}));
     EXPECT_EQ(img->pixel(3, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(img->pixel(4, 0), (Rgb{0x18, 0x08, 0x08})) << "red 3 of 31, green 2 of 63, blue 1 of 31";
 
     // Same masks inside a 124-byte header.
     img = decodeBmp(handMade(1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, Bytes{0xE0, 0x07, 0, 0}, 124));

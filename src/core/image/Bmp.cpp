@@ -34,25 +34,33 @@ std::uint32_t get32(const std::uint8_t* p)
     return get16(p) | (static_cast<std::uint32_t>(get16(p + 2)) << 16);
 }
 
-// One colour channel under a mask, widened to 8 bits with rounding.
+// One colour channel under a mask, widened to 8 bits by repeating its bits
+// (31 of 5 bits becomes 255, 16 becomes 132), as the common readers do.
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
-    std::uint32_t max = 0;
+    int bits = 0;
 
     explicit Channel(std::uint32_t m) : mask(m)
     {
         if (m == 0)
             return;
         shift = std::countr_zero(m);
-        max = m >> shift;
+        bits = std::bit_width(m >> shift);
     }
     std::uint8_t value(std::uint32_t pixel) const
     {
-        if (max == 0)
+        if (bits == 0)
             return 0;
-        const std::uint64_t v = (pixel & mask) >> shift;
-        return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+        const std::uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return static_cast<std::uint8_t>(v >> (bits - 8));
+        std::uint32_t out = 0;
+        for (int filled = 0; filled < 8; filled += bits) {
+            const int to = 8 - bits - filled;
+            out |= to >= 0 ? v << to : v >> -to;
+        }
+        return static_cast<std::uint8_t>(out);
     }
 };
 
