@@ -37,7 +37,7 @@ enum class Outcome {
     Refused = 2,    // refused before anything was sent
 };
 
-// The worse of two outcomes (a refusal outranks a module failure).
+// The outcome of several commands: the highest status among them.
 constexpr Outcome worse(Outcome a, Outcome b)
 {
     return static_cast<int>(a) >= static_cast<int>(b) ? a : b;

@@ -1,5 +1,6 @@
 #include "serial/SerialLink.h"
 
+#include "serial/EmulatorPort.h"
 #include "serial/PosixPort.h"
 #include "serial/TcpPort.h"
 
@@ -10,7 +11,17 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
 {
     if (TcpPort::isTcpName(portText))
         return TcpPort::open(portText, error);
+    if (EmulatorPort::isEmulatorName(portText))
+        return EmulatorPort::open(baudText, false, error);
     return PosixPort::open(portText, baudText, error);
+}
+
+std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
+                                       OpenError& error)
+{
+    if (EmulatorPort::isEmulatorName(portText))
+        return EmulatorPort::open(baudText, true, error);
+    return openPort(portText, baudText, error);
 }
 
 std::string openErrorText(const OpenError& error)
@@ -39,17 +50,8 @@ std::string openErrorText(const OpenError& error)
     return text;
 }
 
-const char* SerialLink::defaultPortText()
-{
-#ifdef _WIN32
-    return "COM5";
-#else
-    return "emulator";
-#endif
-}
-
 SerialLink::SerialLink(PortOpener opener)
-    : m_opener(std::move(opener)), m_portText(defaultPortText())
+    : m_opener(std::move(opener)), m_portText(kDefaultPort)
 {
 }
 
@@ -70,6 +72,15 @@ bool SerialLink::OpenComPort(Operator& op)
     }
     port->discardInput();
     m_held = std::move(port);
+    return true;
+}
+
+bool SerialLink::openAndReport(Operator& op)
+{
+    if (!OpenComPort(op))
+        return false;
+    op.setStatus("COM Port open successful.");
+    m_open = true;
     return true;
 }
 

@@ -17,6 +17,9 @@ using PortOpener = std::function<std::unique_ptr<Port>(
 // The platform's own opener (terminal devices, network ports, the emulator).
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error);
+// The same, but "emulator" starts the emulator without its window (the command line).
+std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
+                                       OpenError& error);
 
 // The status text for a failed open: the step's own words, then the cause on
 // a line of its own.
@@ -25,7 +28,13 @@ std::string openErrorText(const OpenError& error);
 // What the main window keeps about its port.
 class SerialLink {
 public:
-    static const char* defaultPortText();
+    // What the window offers at start: the first serial port on the platform
+    // the console was made for, the module emulator elsewhere.
+#ifdef _WIN32
+    static constexpr const char* kDefaultPort = "COM5";
+#else
+    static constexpr const char* kDefaultPort = "emulator";
+#endif
     static constexpr const char* kDefaultBaud = "115200";
 
     explicit SerialLink(PortOpener opener = openPort);
@@ -44,8 +53,9 @@ public:
     // Puts the port's own settings back and closes it ("Serial Port Closed.");
     // with no port held it only clears the open flag.
     void CloseComPort(Operator& op);
-    // Marks the link open after a successful Open Port.
-    void setOpen(bool open) { m_open = open; }
+    // Open Port once the port and rate are chosen: OpenComPort, then
+    // "COM Port open successful." and the open flag on success.
+    bool openAndReport(Operator& op);
 
     // The port commands use: the open one, or one that reports 0 and nothing.
     Port& port() { return m_held ? *m_held : m_none; }

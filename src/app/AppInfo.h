@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The application's name, the caption of message boxes that have none of their own.
+namespace AppInfo {
+inline const QString kName = QStringLiteral("Tavrel_Interface");
+}

@@ -1,0 +1,29 @@
+#include "CAboutDlg.h"
+
+#include "AppIcon.h"
+#include "DialogUnits.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setFont(DialogUnits::dialogFont());
+    const DialogUnits du(this);
+    setWindowTitle(QStringLiteral("About Tavrel_Interface"));
+    setFixedSize(du.size(235, 55));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcon::icon().pixmap(32, 32));
+    icon->move(du.x(11), du.y(17));
+    icon->resize(32, 32);
+
+    auto* text = new QLabel(QStringLiteral("Tavrel_Interface Version 1.0"), this);
+    du.place(text, 40, 10, 119, 8);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    du.place(ok, 178, 7, 50, 16);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+
+// "Open Com Port": the port (pick an item or type any text) and the rate.
+class CComPortSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    static const QStringList& baudItems();
+    // The first item that begins with `text` (letter case ignored), searching
+    // from the second item on and trying the first item last; -1 for none.
+    static int findPrefixItem(const QStringList& items, const QString& text);
+
+    explicit CComPortSettingsDialog(QWidget* parent = nullptr,
+                                    const QStringList& portItems = {});
+
+    QString m_strPort;
+    QString m_strBaud;
+
+    int exec() override;
+
+    QComboBox* m_comboPort;
+    QComboBox* m_comboBaud;
+
+private:
+    void onOK();
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: runs the main window and ends when it closes.
+class CTavrel_InterfaceApp : public QApplication {
+    Q_OBJECT
+public:
+    CTavrel_InterfaceApp(int& argc, char** argv);
+    // Runs the main window modally; returns the process's exit status.
+    int InitInstance();
+};

@@ -1,0 +1,260 @@
+#include "CTavrel_InterfaceDlg.h"
+
+#include "AppIcon.h"
+#include "CAboutDlg.h"
+#include "CComPortSettingsDialog.h"
+#include "DialogUnits.h"
+#include "auxio/AuxioHandlers.h"
+#include "commands/display/ClearScreen.h"
+#include "display/DisplayHandlers.h"
+#include "image/ImageHandlers.h"
+#include "sd/SdHandlers.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace tavrel;
+
+namespace {
+
+QString swatchStyle(ColorRef c)
+{
+    return QStringLiteral("background-color: rgb(%1, %2, %3);")
+        .arg(redOf(c))
+        .arg(greenOf(c))
+        .arg(blueOf(c));
+}
+
+} // namespace
+
+CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
+    : QDialog(parent), m_link(std::move(opener))
+{
+    setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
+    setWindowIcon(AppIcon::icon());
+    setFont(DialogUnits::dialogFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildLayout();
+    m_op = std::make_unique<QtOperator>(this, m_status, m_progress);
+
+    setForegroundColor(kWhite);
+    setBackgroundColor(kBlack);
+    showPortDisplay();
+
+    // The About box: from the window's context menu, where the platform's
+    // system menu takes no entries of ours.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("&About Tavrel_Interface..."), this,
+                       &CTavrel_InterfaceDlg::showAbout);
+        menu.exec(mapToGlobal(pos));
+    });
+
+    connect(button(1004), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onOpenPort);
+    connect(button(1007), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClosePort);
+    connect(button(1012), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClearScreen);
+    connect(button(1), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onQuit);
+    installDisplayHandlers(*this);
+    installImageHandlers(*this);
+    installSdHandlers(*this);
+    installAuxioHandlers(*this);
+}
+
+CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
+
+QPushButton* CTavrel_InterfaceDlg::addButton(int id, const QString& caption, int x, int y, int w,
+                                             int h)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::number(id));
+    DialogUnits(this).place(b, x, y, w, h);
+    m_buttons.insert(id, b);
+    return b;
+}
+
+void CTavrel_InterfaceDlg::buildLayout()
+{
+    const DialogUnits du(this);
+    setFixedSize(du.size(484, 332));
+    auto group = [&](const QString& title, int x, int y, int w, int h) {
+        du.place(new QGroupBox(title, this), x, y, w, h);
+    };
+    auto label = [&](const QString& text, int x, int y, int w, int h) {
+        auto* l = new QLabel(text, this);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        du.place(l, x, y, w, h);
+        return l;
+    };
+    // Group boxes first, so they lie behind the controls they frame.
+    group(QStringLiteral("Serial Port"), 6, 6, 162, 96);
+    group(QStringLiteral("General Functions"), 174, 6, 294, 96);
+    group(QStringLiteral(" Drawing Functions"), 6, 108, 174, 90);
+    group(QStringLiteral("Text Functions"), 186, 108, 96, 70);
+    group(QStringLiteral("SD Card Functions"), 288, 108, 186, 126);
+    group(QStringLiteral("Auxilliary Functions"), 6, 204, 258, 60);
+
+    addButton(1004, QStringLiteral("Open Port"), 18, 30, 69, 30);
+    addButton(1007, QStringLiteral("Close Port"), 18, 66, 69, 30);
+    m_portDisplay = label(QString(), 101, 30, 71, 9);
+    m_portDisplay->setObjectName(QStringLiteral("1005"));
+    m_portDisplay->setWordWrap(false);
+    label(QStringLiteral("Note:  Be sure to \"Open\" your port before sending commands."), 96, 54,
+          60, 36);
+
+    label(QStringLiteral("Background Color:"), 180, 25, 62, 11);
+    m_background = addButton(1011, QString(), 186, 36, 79, 18);
+    m_background->setAccessibleName(QStringLiteral("Background Color"));
+    addButton(1013, QStringLiteral("Set Background Color"), 186, 60, 78, 18);
+    addButton(1012, QStringLiteral("Clear Screen"), 186, 78, 78, 18);
+    label(QStringLiteral("Foreground Color:"), 282, 25, 62, 11);
+    m_foreground = addButton(1010, QString(), 288, 36, 79, 18);
+    m_foreground->setAccessibleName(QStringLiteral("Foreground Color"));
+    addButton(1054, QStringLiteral("Set Foreground Color"), 288, 60, 78, 18);
+    addButton(1014, QStringLiteral("Read Pixel Color"), 288, 78, 78, 18);
+    addButton(1034, QStringLiteral("Get Device Info"), 384, 30, 78, 18);
+
+    addButton(1008, QStringLiteral("Set Pixel"), 12, 120, 78, 18);
+    addButton(1009, QStringLiteral("Draw Line"), 12, 138, 78, 18);
+    addButton(1033, QStringLiteral("Draw Rectangle"), 12, 156, 78, 18);
+    addButton(1030, QStringLiteral("Display Image"), 12, 174, 78, 18);
+    addButton(1017, QStringLiteral("Draw Triangle"), 96, 120, 78, 18);
+    addButton(1020, QStringLiteral("Draw Circle"), 96, 138, 78, 18);
+    addButton(1032, QStringLiteral("Draw Polyline"), 96, 156, 78, 18);
+
+    addButton(1022, QStringLiteral("Print Character"), 198, 120, 78, 18);
+    addButton(1023, QStringLiteral("Print Text String"), 198, 138, 78, 18);
+
+    addButton(1040, QStringLiteral("View Directory"), 300, 120, 78, 18);
+    addButton(1056, QStringLiteral("Send File to SD"), 300, 138, 78, 18);
+    addButton(1055, QStringLiteral("Get File from SD"), 300, 156, 78, 18);
+    addButton(1044, QStringLiteral("Run Program from SD"), 300, 174, 78, 18);
+    addButton(1041, QStringLiteral("Show Bitmap"), 300, 192, 78, 18);
+    addButton(1046, QStringLiteral("Print Screen"), 300, 210, 78, 18);
+    addButton(1047, QStringLiteral("Open File to Write"), 384, 121, 78, 18);
+    addButton(1049, QStringLiteral("Write to File"), 384, 138, 78, 18);
+    addButton(1048, QStringLiteral("Open File to Read"), 384, 156, 78, 18);
+    addButton(1050, QStringLiteral("Read from File"), 384, 175, 78, 18);
+    addButton(1051, QStringLiteral("Close File"), 384, 193, 78, 18);
+    addButton(1052, QStringLiteral("Erase File"), 384, 210, 78, 18);
+
+    addButton(1057, QStringLiteral("Play Tone"), 12, 216, 78, 18);
+    addButton(1058, QStringLiteral("Read ADC"), 96, 216, 78, 18);
+    addButton(1059, QStringLiteral("Set DAC"), 180, 216, 78, 18);
+    addButton(1060, QStringLiteral("Set Pin Status"), 12, 234, 78, 18);
+    addButton(1061, QStringLiteral("Get Pin Status"), 96, 234, 78, 18);
+
+    QPushButton* quit = addButton(1, QStringLiteral("Quit"), 432, 264, 50, 28);
+    quit->setDefault(true);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("1053"));
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    du.place(m_progress, 128, 278, 180, 12);
+    m_progress->hide();
+
+    label(QStringLiteral("Status Window"), 12, 282, 60, 8);
+    m_status = new QPlainTextEdit(this);
+    m_status->setObjectName(QStringLiteral("1006"));
+    m_status->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    du.place(m_status, 28, 292, 397, 27);
+    // Enter in the status window goes to the default button, as in any dialog.
+    m_status->installEventFilter(this);
+}
+
+bool CTavrel_InterfaceDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_status && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            button(1)->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+CommandContext CTavrel_InterfaceDlg::context()
+{
+    return CommandContext{m_link.port(), m_clock, *m_op};
+}
+
+void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext&)>& procedure)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    CommandContext ctx = context();
+    procedure(ctx);
+    m_busy = false;
+}
+
+ColorRef CTavrel_InterfaceDlg::foregroundColor() const { return m_foregroundColor; }
+
+void CTavrel_InterfaceDlg::setForegroundColor(ColorRef color)
+{
+    m_foregroundColor = color;
+    m_foreground->setStyleSheet(swatchStyle(color));
+}
+
+ColorRef CTavrel_InterfaceDlg::backgroundColor() const { return m_backgroundColor; }
+
+void CTavrel_InterfaceDlg::setBackgroundColor(ColorRef color)
+{
+    m_backgroundColor = color;
+    m_background->setStyleSheet(swatchStyle(color));
+}
+
+void CTavrel_InterfaceDlg::presetPort(const QString& portText, const QString& baudText)
+{
+    m_link.setTexts(portText.toStdString(), baudText.toStdString());
+    showPortDisplay();
+}
+
+void CTavrel_InterfaceDlg::showPortDisplay()
+{
+    m_portDisplay->setText(QString::fromStdString(m_link.displayText()));
+}
+
+void CTavrel_InterfaceDlg::onOpenPort()
+{
+    if (m_link.isOpen()) {
+        m_op->message("Port is already open.");
+        return;
+    }
+    CComPortSettingsDialog dlg(this);
+    dlg.m_strBaud = QString::fromStdString(m_link.baudText());
+    dlg.m_strPort = QString::fromStdString(m_link.portText());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_link.setTexts(dlg.m_strPort.toStdString(), dlg.m_strBaud.toStdString());
+    // The new choice shows at once, even when opening fails.
+    showPortDisplay();
+    m_link.openAndReport(*m_op);
+}
+
+void CTavrel_InterfaceDlg::onClosePort() { m_link.CloseComPort(*m_op); }
+
+void CTavrel_InterfaceDlg::onClearScreen() { runCommand(clearScreen); }
+
+void CTavrel_InterfaceDlg::onQuit()
+{
+    m_link.CloseComPort(*m_op);
+    accept();
+}
+
+void CTavrel_InterfaceDlg::showAbout()
+{
+    CAboutDlg dlgAbout(this);
+    dlgAbout.exec();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "QtOperator.h"
+#include "RememberedCoords.h"
+#include "commands/Command.h"
+#include "protocol/Colour.h"
+#include "serial/Clock.h"
+#include "serial/SerialLink.h"
+
+#include <QDialog>
+#include <QMap>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The main window: the port and its texts, the colour buttons, the status
+// window, the progress bar and the remembered coordinate texts; one button
+// per command. It outlives every command; commands borrow what they need.
+class CTavrel_InterfaceDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = tavrel::openPort,
+                                  QWidget* parent = nullptr);
+    ~CTavrel_InterfaceDlg() override;
+
+    QPushButton* button(int id) const { return m_buttons.value(id, nullptr); }
+    tavrel::SerialLink& link() { return m_link; }
+    QtOperator& op() { return *m_op; }
+    tavrel::CommandContext context();
+    RememberedCoords& coords() { return m_coords; }
+
+    tavrel::ColorRef foregroundColor() const;
+    void setForegroundColor(tavrel::ColorRef color);
+    tavrel::ColorRef backgroundColor() const;
+    void setBackgroundColor(tavrel::ColorRef color);
+
+    QProgressBar* progressBar() const { return m_progress; }
+    QPlainTextEdit* statusWindow() const { return m_status; }
+    QLabel* portDisplay() const { return m_portDisplay; }
+
+    // Runs one command procedure to its end on the current port; a command
+    // asked for while another runs is ignored, so two never overlap.
+    void runCommand(const std::function<tavrel::Outcome(tavrel::CommandContext&)>& procedure);
+
+    // Port and rate texts given on the command line, before the window shows.
+    void presetPort(const QString& portText, const QString& baudText);
+
+public slots:
+    void onOpenPort();
+    void onClosePort();
+    void onClearScreen();
+    void onQuit();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QPushButton* addButton(int id, const QString& caption, int x, int y, int w, int h);
+    void showPortDisplay();
+
+    tavrel::SerialLink m_link;
+    tavrel::SteadyClock m_clock;
+    RememberedCoords m_coords;
+    QMap<int, QPushButton*> m_buttons;
+    QLabel* m_portDisplay = nullptr;
+    QPlainTextEdit* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    // colour buttons: plain swatches until the palette buttons take their place
+    QPushButton* m_foreground = nullptr;
+    QPushButton* m_background = nullptr;
+    tavrel::ColorRef m_foregroundColor = tavrel::kWhite;
+    tavrel::ColorRef m_backgroundColor = tavrel::kBlack;
+    std::unique_ptr<QtOperator> m_op;
+    bool m_busy = false;
+};

@@ -1,0 +1,3 @@
+#include "DisplayCheck.h"
+
+bool displayAvailable() { return true; }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "protocol/Operator.h"
+
+#include <string>
+
+class QPlainTextEdit;
+class QProgressBar;
+class QWidget;
+
+// What the person at the console sees, on the main window: the status
+// window, message boxes, the text viewer and the progress bar.
+class QtOperator : public tavrel::Operator {
+public:
+    QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar);
+
+    void setStatus(const std::string& text) override;
+    std::string status() const override { return m_status; }
+    void message(const std::string& text, const std::string& caption = {}) override;
+    void showText(const std::string& title, const std::string& text) override;
+    void showProgress(bool visible) override;
+    void setProgress(int position) override;
+
+private:
+    // Lets the window repaint during a long command without taking input.
+    void repaint();
+
+    QWidget* m_owner;
+    QPlainTextEdit* m_statusWindow;
+    QProgressBar* m_progressBar;
+    std::string m_status; // as the commands wrote it, "\r\n" between lines
+};

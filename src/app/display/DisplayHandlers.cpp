@@ -1,0 +1,5 @@
+#include "DisplayHandlers.h"
+
+#include "CTavrel_InterfaceDlg.h"
+
+void installDisplayHandlers(CTavrel_InterfaceDlg& /*dlg*/) {}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "image/RgbImage.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The picture dialog of Display Image: where the picture goes, which file,
+// how it is fitted and at what bit depth. The preview is its product: OK and
+// both exports take the bitmap the preview shows at that moment.
+class CDisplayImageDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDisplayImageDialog(QWidget* parent = nullptr);
+
+    QString m_strX;            // preset by the caller; not checked here
+    QString m_strY;
+    int m_nWidth = 320;        // for "Resize to:", 1..320
+    int m_nHeight = 240;       // 1..240
+    QString m_strPath;         // the last picture loaded; starts the file dialogs
+    tavrel::RgbImage m_image;  // the source the resize options fit; after OK, the fitted bitmap
+    int m_nResizeOption = 1;   // 1 No Resize, 2 Maximize, 3 Resize to
+    int m_nBitDepth = 16;      // 16 or 24
+    QString m_strSourceSize;
+
+    // The bitmap the preview shows.
+    const tavrel::RgbImage& previewImage() const { return m_preview; }
+
+    // Takes the fields from their controls: X and Y unchecked, Width and
+    // Height as integers within their ranges. Stops at the first field that
+    // fails, shows its message and puts the focus on it.
+    bool readFields();
+    // Shows the fields in their controls.
+    void writeFields();
+
+    int exec() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void onOk();
+    void onOpenPicture();
+    void onResizeOption(int option);
+    void onSaveBmp();
+    void onSaveData();
+    void refreshPreview(bool fieldsRead);
+    void setPreview(const tavrel::RgbImage& image);
+    QString chooseSaveFile(const QString& filter, const QString& suffix);
+    void say(const QString& text);
+    bool readSize(QLineEdit* edit, int lo, int hi, int& value);
+
+    tavrel::RgbImage m_preview;
+    bool m_sizesValid = true;  // Width and Height held what they show at the last read
+    bool m_opened = false;
+
+    QLineEdit* m_editX = nullptr;
+    QLineEdit* m_editY = nullptr;
+    QLineEdit* m_editWidth = nullptr;
+    QLineEdit* m_editHeight = nullptr;
+    QLabel* m_staticPreview = nullptr;
+    QLabel* m_sourceSize = nullptr;
+    QRadioButton* m_radioNoResize = nullptr;
+    QRadioButton* m_radio16 = nullptr;
+};

@@ -1,0 +1,17 @@
+#include "CTavrel_InterfaceApp.h"
+#include "DisplayCheck.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "tavrel-interface: no display found.\n"
+                     "Run it under a virtual display instead: xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    CTavrel_InterfaceApp app(argc, argv);
+    return app.InitInstance();
+}
