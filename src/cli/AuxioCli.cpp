@@ -1,0 +1,3 @@
+#include "CliCommand.h"
+
+void addAuxioCommands(std::vector<CliCommand>& /*commands*/) {}

@@ -1,0 +1,41 @@
+#include "CliCommand.h"
+
+#include <algorithm>
+
+using namespace tavrel;
+
+Outcome argumentError(CliEnv& env, const std::string& text)
+{
+    env.op.error("tavrel-cli: " + text);
+    return Outcome::Refused;
+}
+
+bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<std::string>& known,
+               std::vector<std::string>& given)
+{
+    std::vector<std::string> rest;
+    for (const std::string& a : args) {
+        if (a.size() > 2 && a.rfind("--", 0) == 0) {
+            if (std::find(known.begin(), known.end(), a) == known.end()) {
+                argumentError(env, "unknown option " + a);
+                return false;
+            }
+            given.push_back(a);
+            continue;
+        }
+        rest.push_back(a);
+    }
+    args = std::move(rest);
+    return true;
+}
+
+std::vector<CliCommand> allCommands()
+{
+    std::vector<CliCommand> commands;
+    addSerialCommands(commands);
+    addDisplayCommands(commands);
+    addImageCommands(commands);
+    addSdCommands(commands);
+    addAuxioCommands(commands);
+    return commands;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TextOperator.h"
+#include "commands/Command.h"
+#include "protocol/Colour.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the window would hold between commands: the two pickers' colours.
+struct CliState {
+    tavrel::ColorRef foreground = tavrel::kWhite;
+    tavrel::ColorRef background = tavrel::kBlack;
+};
+
+struct CliEnv {
+    tavrel::CommandContext& ctx;
+    TextOperator& op;
+    CliState& state;
+};
+
+// One command of the command line: its word, its arguments, and the
+// procedure that gathers them into the window's parameter struct and runs it.
+struct CliCommand {
+    std::string name;  // "draw-line"
+    std::string usage; // "X1 Y1 X2 Y2"
+    bool needsPort = true;
+    std::function<tavrel::Outcome(const std::vector<std::string>& args, CliEnv& env)> run;
+};
+
+// A refusal of the arguments: "tavrel-cli: TEXT" on standard error; nothing is sent.
+tavrel::Outcome argumentError(CliEnv& env, const std::string& text);
+
+// Splits off the flags ("--solid") a command accepts; returns false and
+// reports an unknown one. What remains are the positional arguments.
+bool takeFlags(CliEnv& env, std::vector<std::string>& args,
+               const std::vector<std::string>& known, std::vector<std::string>& given);
+
+// Each subsystem's commands, from its own file.
+void addSerialCommands(std::vector<CliCommand>& commands);
+void addDisplayCommands(std::vector<CliCommand>& commands);
+void addImageCommands(std::vector<CliCommand>& commands);
+void addSdCommands(std::vector<CliCommand>& commands);
+void addAuxioCommands(std::vector<CliCommand>& commands);
+
+std::vector<CliCommand> allCommands();

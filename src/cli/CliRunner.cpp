@@ -1,0 +1,161 @@
+#include "CliRunner.h"
+
+#include "ScriptWords.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+using namespace tavrel;
+
+namespace {
+
+const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9600",
+                                         "4800",   "2400",  "1200",  "600",   "300"};
+
+int exitOf(Outcome outcome) { return static_cast<int>(outcome); }
+
+} // namespace
+
+CliRunner::CliRunner(PortOpener opener, Clock& clock, TextOperator& op)
+    : m_link(std::move(opener)), m_clock(clock), m_op(op), m_commands(allCommands())
+{
+}
+
+CliRunner::~CliRunner()
+{
+    // Close Port's closing: the port's own settings go back; nothing printed.
+    TextOperator quiet(nullptr, nullptr, false);
+    if (m_link.holdsPort())
+        m_link.CloseComPort(quiet);
+}
+
+std::string CliRunner::helpText()
+{
+    std::string text =
+        "Usage: tavrel-cli [--port NAME] [--baud RATE] COMMAND [ARGUMENTS...]\n"
+        "       tavrel-cli [--port NAME] [--baud RATE] --script FILE   (FILE may be -)\n"
+        "\n"
+        "  --port NAME   a device path, socket://HOST:PORT, or emulator (default)\n"
+        "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
+        "600 or 300\n"
+        "\nCommands:\n";
+    for (const CliCommand& c : allCommands())
+        text += "  " + c.name + (c.usage.empty() ? "" : " " + c.usage) + "\n";
+    text += "\nExit status: 0 acknowledged, 1 command line or port, 2 refused before sending,\n"
+            "3 the module answered something else or nothing, or an abort.\n";
+    return text;
+}
+
+bool CliRunner::ensurePort()
+{
+    if (m_link.holdsPort())
+        return true;
+    if (m_portFailed)
+        return false;
+    if (m_link.openAndReport(m_op)) {
+        m_op.beginCommand(); // the open's own status is not printed
+        return true;
+    }
+    m_portFailed = true;
+    m_op.endCommand(); // the reason is printed
+    return false;
+}
+
+int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
+{
+    const auto it = std::find_if(m_commands.begin(), m_commands.end(),
+                                 [&](const CliCommand& c) { return c.name == words[0]; });
+    if (it == m_commands.end()) {
+        m_op.error("tavrel-cli: unknown command '" + words[0] + "' (see --help)");
+        return inScript ? kExitRefused : kExitUsage;
+    }
+    if (it->needsPort && !ensurePort())
+        return kExitUsage;
+    CommandContext ctx{m_link.port(), m_clock, m_op};
+    CliEnv env{ctx, m_op, m_state};
+    m_op.beginCommand();
+    const Outcome outcome = it->run(std::vector<std::string>(words.begin() + 1, words.end()), env);
+    m_op.endCommand();
+    return exitOf(outcome);
+}
+
+int CliRunner::runScript(std::istream& in)
+{
+    int worst = kExitOk;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const auto words = scriptWords(line);
+        if (!words) {
+            m_op.error("tavrel-cli: line " + std::to_string(lineNo) + ": a quote is not closed");
+            return std::max(worst, static_cast<int>(kExitRefused));
+        }
+        if (words->empty())
+            continue;
+        const int status = runWords(*words, true);
+        if (status == kExitUsage)
+            return status; // the port could not be opened
+        worst = std::max(worst, status);
+        if (status == kExitRefused)
+            break;
+    }
+    return worst;
+}
+
+int CliRunner::run(const std::vector<std::string>& argv)
+{
+    std::string port = SerialLink::kDefaultPort;
+    std::string baud = SerialLink::kDefaultBaud;
+    std::string script;
+    bool haveScript = false;
+    std::size_t i = 0;
+    for (; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(helpText().c_str(), stdout);
+            return kExitOk;
+        }
+        if (a != "--port" && a != "--baud" && a != "--script")
+            break;
+        if (i + 1 >= argv.size()) {
+            m_op.error("tavrel-cli: " + a + " needs a value (see --help)");
+            return kExitUsage;
+        }
+        const std::string& value = argv[++i];
+        if (a == "--port")
+            port = value;
+        else if (a == "--baud")
+            baud = value;
+        else {
+            script = value;
+            haveScript = true;
+        }
+    }
+    if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end()) {
+        m_op.error("tavrel-cli: the rate must be one of 300 to 115200 (see --help)");
+        return kExitUsage;
+    }
+    m_link.setTexts(port, baud);
+    const std::vector<std::string> words(argv.begin() + static_cast<long>(i), argv.end());
+    if (haveScript) {
+        if (!words.empty()) {
+            m_op.error("tavrel-cli: give either a command or --script, not both");
+            return kExitUsage;
+        }
+        if (script == "-")
+            return runScript(std::cin);
+        std::ifstream in(script);
+        if (!in) {
+            m_op.error("tavrel-cli: cannot read the script " + script);
+            return kExitUsage;
+        }
+        return runScript(in);
+    }
+    if (words.empty()) {
+        m_op.error("tavrel-cli: no command given (see --help)");
+        return kExitUsage;
+    }
+    return runWords(words, false);
+}

@@ -1,0 +1,3 @@
+#include "CliCommand.h"
+
+void addDisplayCommands(std::vector<CliCommand>& /*commands*/) {}

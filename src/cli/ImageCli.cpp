@@ -1,0 +1,3 @@
+#include "CliCommand.h"
+
+void addImageCommands(std::vector<CliCommand>& /*commands*/) {}

@@ -1,0 +1,81 @@
+#include "TextOperator.h"
+
+TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
+    : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal)
+{
+}
+
+std::string TextOperator::lines(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void TextOperator::setStatus(const std::string& text)
+{
+    m_status = text;
+    m_touched = true;
+}
+
+void TextOperator::message(const std::string& text, const std::string& caption)
+{
+    std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
+                 lines(text).c_str());
+    std::fflush(m_out);
+}
+
+void TextOperator::showText(const std::string& title, const std::string& text)
+{
+    std::string body = lines(text);
+    if (!body.empty() && body.back() != '\n')
+        body += '\n';
+    std::fprintf(m_out, "[viewer %s]\n%s[end viewer]\n", title.c_str(), body.c_str());
+    std::fflush(m_out);
+}
+
+void TextOperator::showProgress(bool visible)
+{
+    if (!m_progressToTerminal || visible == m_progressShown)
+        return;
+    m_progressShown = visible;
+    if (!visible)
+        std::fputc('\n', m_err);
+    else
+        std::fputs("progress   0%", m_err);
+    std::fflush(m_err);
+}
+
+void TextOperator::setProgress(int position)
+{
+    if (!m_progressToTerminal || !m_progressShown)
+        return;
+    std::fprintf(m_err, "\rprogress %3d%%", position);
+    std::fflush(m_err);
+}
+
+void TextOperator::endCommand()
+{
+    if (m_progressShown)
+        showProgress(false);
+    if (!m_touched)
+        return;
+    std::fprintf(m_out, "%s\n", lines(m_status).c_str());
+    std::fflush(m_out);
+    m_touched = false;
+}
+
+void TextOperator::error(const std::string& text)
+{
+    std::fprintf(m_err, "%s\n", text.c_str());
+    std::fflush(m_err);
+}
