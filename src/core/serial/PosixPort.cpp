@@ -107,7 +107,10 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::s
     ::cfmakeraw(&working);
     working.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
     working.c_cflag |= CS8 | CLOCAL | CREAD;
-    working.c_cc[VMIN] = 0;
+    // VMIN 1 on a non-blocking descriptor: an empty terminal answers EAGAIN, so
+    // a read of 0 bytes only ever means the line hung up (with VMIN 0 an empty
+    // terminal also reads 0, which would pass for a hang-up).
+    working.c_cc[VMIN] = 1;
     working.c_cc[VTIME] = 0;
     if (::cfsetispeed(&working, speed) != 0 || ::cfsetospeed(&working, speed) != 0 ||
         ::tcsetattr(port->m_fd, TCSANOW, &working) != 0) {

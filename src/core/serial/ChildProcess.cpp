@@ -1,0 +1,153 @@
+#include "serial/ChildProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tavrel {
+
+namespace {
+
+std::int64_t monotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
+                                                  const std::vector<std::string>& args,
+                                                  std::string& error)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    std::unique_ptr<ChildProcess> child(new ChildProcess);
+    const int rc = ::posix_spawn(&child->m_pid, program.c_str(), &actions, nullptr, argv.data(),
+                                 environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (rc != 0) {
+        ::close(pipeFds[0]);
+        child->m_pid = -1;
+        error = program + ": " + std::strerror(rc);
+        return nullptr;
+    }
+    child->m_out = pipeFds[0];
+    return child;
+}
+
+ChildProcess::~ChildProcess() { stop(); }
+
+bool ChildProcess::readFirstLine(int timeoutMs, std::string& line, std::string& error)
+{
+    line.clear();
+    const std::int64_t until = monotonicMs() + timeoutMs;
+    while (m_out >= 0) {
+        const std::int64_t left = until - monotonicMs();
+        if (left <= 0) {
+            error = "it did not report its terminal within " + std::to_string(timeoutMs) + " ms.";
+            return false;
+        }
+        pollfd p{m_out, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            continue; // the deadline check above ends the wait
+        char c = 0;
+        const ssize_t got = ::read(m_out, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (c == '\n') {
+            ::close(m_out); // nothing else is read from it; the program ignores SIGPIPE
+            m_out = -1;
+            return true;
+        }
+        line += c;
+    }
+    waitForExit(kTermWaitMs);
+    error = "it ended before it was ready" + exitText();
+    return false;
+}
+
+bool ChildProcess::running()
+{
+    if (m_pid < 0 || m_reaped)
+        return false;
+    return !waitForExit(0);
+}
+
+bool ChildProcess::waitForExit(int timeoutMs)
+{
+    if (m_pid < 0 || m_reaped)
+        return true;
+    const std::int64_t until = monotonicMs() + timeoutMs;
+    for (;;) {
+        const pid_t r = ::waitpid(m_pid, &m_status, WNOHANG);
+        if (r == m_pid || (r < 0 && errno == ECHILD)) {
+            m_reaped = true;
+            return true;
+        }
+        if (monotonicMs() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string ChildProcess::exitText() const
+{
+    if (!m_reaped)
+        return ".";
+    if (WIFEXITED(m_status))
+        return " (exit status " + std::to_string(WEXITSTATUS(m_status)) + ").";
+    if (WIFSIGNALED(m_status))
+        return std::string(" (") + ::strsignal(WTERMSIG(m_status)) + ").";
+    return ".";
+}
+
+void ChildProcess::stop()
+{
+    if (m_out >= 0) {
+        ::close(m_out);
+        m_out = -1;
+    }
+    if (m_pid < 0 || m_reaped)
+        return;
+    if (!waitForExit(0)) {
+        ::kill(m_pid, SIGTERM);
+        if (!waitForExit(kTermWaitMs)) {
+            ::kill(m_pid, SIGKILL);
+            while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
+            }
+            m_reaped = true;
+        }
+    }
+}
+
+} // namespace tavrel

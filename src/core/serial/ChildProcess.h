@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tavrel {
+
+// A helper program started by the console (the module emulator): run from an
+// argument list, never through a shell, with its standard input on /dev/null
+// and its standard output on a pipe from which the first line is read.
+// Destroying it ends the program (SIGTERM, then SIGKILL after a bounded wait)
+// and reaps it, so no zombie is left behind.
+class ChildProcess {
+public:
+    static constexpr int kTermWaitMs = 2000;
+
+    // Starts `program` with `args` (not including the program itself). On
+    // failure returns null with the reason in plain words in `error`.
+    static std::unique_ptr<ChildProcess> start(const std::string& program,
+                                               const std::vector<std::string>& args,
+                                               std::string& error);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The first line the program writes to standard output, without its line
+    // end, waiting at most timeoutMs. False with the reason in `error` when the
+    // program ends, closes its output or stays silent first.
+    bool readFirstLine(int timeoutMs, std::string& line, std::string& error);
+
+    pid_t pid() const { return m_pid; }
+    // True while the program has not ended (reaps it when it has).
+    bool running();
+    // Ends the program and reaps it; returns at the latest kTermWaitMs later
+    // plus the time SIGKILL takes.
+    void stop();
+
+private:
+    ChildProcess() = default;
+    bool waitForExit(int timeoutMs);
+    std::string exitText() const;
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_status = 0;
+    bool m_reaped = false;
+};
+
+} // namespace tavrel

@@ -1,0 +1,205 @@
+#include "Emulator.h"
+
+#include "PtyLine.h"
+#include "ScreenImage.h"
+#include "SignalPipe.h"
+#include "TcpLine.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace tavrel::emulator {
+
+namespace {
+
+std::int64_t nowNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t nowMs() { return nowNs() / 1'000'000; }
+
+// Replaces the notifier when the watched descriptor changed.
+void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::Type type,
+           QObject* owner, void (Emulator::*slot)())
+{
+    if (notifier && notifier->socket() == fd)
+        return;
+    notifier.reset();
+    if (fd < 0)
+        return;
+    notifier = std::make_unique<QSocketNotifier>(fd, type);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, owner,
+                     [owner, slot] { (static_cast<Emulator*>(owner)->*slot)(); });
+}
+
+} // namespace
+
+Emulator::Emulator(EmulatorOptions options)
+    : m_options(std::move(options)), m_traffic(m_options.baud, m_options.fault)
+{
+    m_pumpTimer.setSingleShot(true);
+    m_pumpTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &Emulator::pump);
+    connect(&m_tickTimer, &QTimer::timeout, this, [this] {
+        m_module->tick(nowMs());
+        pump();
+    });
+}
+
+Emulator::~Emulator() { finish(); }
+
+bool Emulator::start(std::string& error)
+{
+    if (!m_card.prepare(m_options.sdFolder, error))
+        return false;
+    module::ModuleConfig config;
+    config.sdFolder = m_card.path();
+    config.nakAll = m_options.fault.kind == Fault::Kind::Nak;
+    m_module = std::make_unique<module::Module>(config);
+    m_module->setSink([this](const std::uint8_t* data, std::size_t n) {
+        m_traffic.answered(data, n, nowNs());
+    });
+    m_module->onChange = [this] { emit changed(); };
+
+    if (!SignalPipe::install({SIGINT, SIGTERM, SIGUSR1})) {
+        error = "cannot watch signals";
+        return false;
+    }
+    m_signalNotifier = std::make_unique<QSocketNotifier>(SignalPipe::readFd(),
+                                                         QSocketNotifier::Read);
+    connect(m_signalNotifier.get(), &QSocketNotifier::activated, this, &Emulator::takeSignal);
+
+    if (!openLine(error))
+        return false;
+    m_tickTimer.start(kTickMs);
+    rewatch();
+    return true;
+}
+
+bool Emulator::openLine(std::string& error)
+{
+    if (m_options.pty) {
+        std::unique_ptr<PtyLine> pty = PtyLine::create(error);
+        if (!pty)
+            return false;
+        m_address = pty->path();
+        m_line = std::move(pty);
+        return m_options.link.empty() || makeLink(error);
+    }
+    std::unique_ptr<TcpLine> tcp = TcpLine::create(m_options.tcpHost, m_options.tcpPort, error);
+    if (!tcp)
+        return false;
+    m_address = m_options.tcpHost + ":" + std::to_string(tcp->port());
+    m_line = std::move(tcp);
+    return true;
+}
+
+bool Emulator::makeLink(std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link left behind by an earlier run is replaced; anything else is kept.
+    if (fs::is_symlink(m_options.link, ec))
+        fs::remove(m_options.link, ec);
+    fs::create_symlink(m_address, m_options.link, ec);
+    if (ec) {
+        error = "--link: cannot make '" + m_options.link + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void Emulator::lineReadable()
+{
+    std::vector<std::uint8_t> in;
+    m_line->onReadable(in);
+    bool hangUp = false;
+    if (m_options.fault.kind == Fault::Kind::HangupAfter && !in.empty()) {
+        const long left = m_options.fault.value - m_received;
+        if (static_cast<long>(in.size()) >= left) {
+            in.resize(static_cast<std::size_t>(left > 0 ? left : 0));
+            hangUp = true;
+        }
+    }
+    m_received += static_cast<long>(in.size());
+    m_traffic.received(in, nowNs());
+    if (hangUp)
+        m_line->hangUp();
+    pump();
+}
+
+void Emulator::lineWritable()
+{
+    m_line->onWritable();
+    rewatch();
+}
+
+void Emulator::pump()
+{
+    const std::int64_t now = nowNs();
+    const std::vector<std::uint8_t> in = m_traffic.takeIncoming(now);
+    if (!in.empty())
+        m_module->feed(in.data(), in.size(), now / 1'000'000);
+    const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
+    if (!out.empty())
+        m_line->send(out.data(), out.size());
+    const std::int64_t next = m_traffic.nextDueNs();
+    if (next != Traffic::kNever) {
+        const std::int64_t waitMs = (next - now + 999'999) / 1'000'000;
+        m_pumpTimer.start(static_cast<int>(waitMs > 0 ? waitMs : 0));
+    }
+    rewatch();
+}
+
+void Emulator::rewatch()
+{
+    watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, &Emulator::lineReadable);
+    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
+          &Emulator::lineWritable);
+}
+
+void Emulator::takeSignal()
+{
+    while (const int signal = SignalPipe::take()) {
+        if (signal == SIGUSR1)
+            writeScreenshot();
+        else
+            QCoreApplication::quit();
+    }
+}
+
+void Emulator::writeScreenshot()
+{
+    if (m_options.screenshot.empty() || !m_module)
+        return;
+    if (!writeScreenPng(m_module->screen(), QString::fromStdString(m_options.screenshot)))
+        std::fprintf(stderr, "tavrel-emulator: cannot write '%s'\n",
+                     m_options.screenshot.c_str());
+}
+
+void Emulator::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_line)
+        writeScreenshot(); // only a run that started has a screen worth keeping
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    m_line.reset();
+    if (!m_options.link.empty()) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(m_options.link, ec) == m_address)
+            std::filesystem::remove(m_options.link, ec);
+    }
+    m_module.reset();
+    m_card.release();
+}
+
+} // namespace tavrel::emulator

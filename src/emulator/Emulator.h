@@ -1,0 +1,65 @@
+#pragma once
+
+#include "CardFolder.h"
+#include "EmulatorOptions.h"
+#include "Line.h"
+#include "Module.h"
+#include "Traffic.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+namespace tavrel::emulator {
+
+// The module on its line, driven by the Qt event loop: the line's
+// descriptors and the signal pipe are watched, one timer drives the module's
+// own time-outs and another releases paced or delayed bytes when due.
+class Emulator : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 50;
+
+    explicit Emulator(EmulatorOptions options);
+    ~Emulator() override;
+
+    // Prepares the card folder, the module and the line. False with the reason in `error`.
+    bool start(std::string& error);
+    // Where a client connects: the terminal's path, or HOST:PORT.
+    const std::string& address() const { return m_address; }
+    module::Module& module() { return *m_module; }
+    // Writes the screenshot (when one was asked for) and removes what the run made.
+    void finish();
+
+signals:
+    // Something the window shows changed.
+    void changed();
+
+private:
+    bool openLine(std::string& error);
+    bool makeLink(std::string& error);
+    void lineReadable();
+    void lineWritable();
+    void pump();
+    void rewatch();
+    void takeSignal();
+    void writeScreenshot();
+
+    EmulatorOptions m_options;
+    CardFolder m_card;
+    std::unique_ptr<module::Module> m_module;
+    std::unique_ptr<Line> m_line;
+    Traffic m_traffic;
+    std::string m_address;
+    long m_received = 0; // bytes from the line so far, for hangup-after
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    QTimer m_tickTimer;
+    QTimer m_pumpTimer;
+    bool m_finished = false;
+};
+
+} // namespace tavrel::emulator

@@ -1,0 +1,129 @@
+#include "EmulatorWindow.h"
+
+#include "ScreenImage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tavrel::emulator {
+
+ScreenView::ScreenView(const module::Module& module, QWidget* parent)
+    : QWidget(parent), m_module(module)
+{
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize ScreenView::sizeHint() const
+{
+    return {module::Framebuffer::kWidth * kScale, module::Framebuffer::kHeight * kScale};
+}
+
+void ScreenView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.fillRect(rect(), Qt::black);
+    // The backlight shines through the panel: with it off the screen is black.
+    painter.setOpacity(qBound(0, m_module.dac(0), 255) / 255.0);
+    painter.drawImage(rect(), screenImage(m_module.screen()));
+}
+
+EmulatorWindow::EmulatorWindow(module::Module& module, QWidget* parent)
+    : QWidget(parent), m_module(module), m_screen(new ScreenView(module, this))
+{
+    setWindowTitle(kTitle);
+    auto* side = new QVBoxLayout;
+    side->addWidget(makePins());
+    auto* toneBox = new QGroupBox("Tone", this);
+    m_tone = new QLabel(toneBox);
+    auto* toneLayout = new QVBoxLayout(toneBox);
+    toneLayout->addWidget(m_tone);
+    side->addWidget(toneBox);
+    side->addWidget(makeAdc());
+    m_backlight = new QLabel(this);
+    side->addWidget(m_backlight);
+    side->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_screen, 0, Qt::AlignTop);
+    layout->addLayout(side);
+    refresh();
+}
+
+QWidget* EmulatorWindow::makePins()
+{
+    auto* box = new QGroupBox("Free pins", this);
+    auto* grid = new QGridLayout(box);
+    for (int i = 0; i < 8; ++i) {
+        auto* pin = new QCheckBox(QString("P%1").arg(16 + i), box);
+        pin->setObjectName(QString("P%1").arg(16 + i));
+        // Only an input can be driven from outside; outputs follow the module.
+        connect(pin, &QCheckBox::clicked, this, [this, i](bool high) {
+            m_module.setInputLevel(16 + i, high);
+            refresh();
+        });
+        m_pins[static_cast<std::size_t>(i)] = pin;
+        grid->addWidget(pin, i % 4, i / 4);
+    }
+    return box;
+}
+
+QWidget* EmulatorWindow::makeAdc()
+{
+    static const char* const kNames[4] = {"CH0 Spare", "CH1 Accel X", "CH2 Accel Y",
+                                          "CH3 Accel Z"};
+    auto* box = new QGroupBox("ADC", this);
+    auto* grid = new QGridLayout(box);
+    for (int channel = 0; channel < 4; ++channel) {
+        auto* spin = new QSpinBox(box);
+        spin->setObjectName(QString("adc%1").arg(channel));
+        spin->setRange(0, 65535);
+        spin->setValue(m_module.adc(channel));
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, channel](int value) { m_module.setAdc(channel, value); });
+        m_adc[static_cast<std::size_t>(channel)] = spin;
+        grid->addWidget(new QLabel(kNames[channel], box), channel, 0);
+        grid->addWidget(spin, channel, 1);
+    }
+    return box;
+}
+
+void EmulatorWindow::refresh()
+{
+    refreshPins();
+    refreshTone();
+    m_backlight->setText(QString("Backlight: %1 / 255").arg(m_module.dac(0)));
+    m_screen->update();
+}
+
+void EmulatorWindow::refreshPins()
+{
+    const std::uint8_t levels = m_module.pinLevels();
+    const std::uint8_t outputs = m_module.pinDirections();
+    for (int i = 0; i < 8; ++i) {
+        QCheckBox* pin = m_pins[static_cast<std::size_t>(i)];
+        const bool output = (outputs >> i) & 1;
+        pin->setText(QString("P%1 %2").arg(16 + i).arg(output ? "out" : "in"));
+        pin->setChecked((levels >> i) & 1);
+        pin->setEnabled(!output);
+    }
+}
+
+void EmulatorWindow::refreshTone()
+{
+    const module::Module::Tone tone = m_module.lastTone();
+    if (!tone.any) {
+        m_tone->setText("None yet");
+        return;
+    }
+    m_tone->setText(QString("%1 Hz, %2 ms, attenuation %3")
+                        .arg(tone.frequency)
+                        .arg(tone.duration)
+                        .arg(tone.attenuation));
+}
+
+} // namespace tavrel::emulator

@@ -1,0 +1,77 @@
+#include "PtyLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tavrel::emulator {
+
+std::unique_ptr<PtyLine> PtyLine::create(std::string& error)
+{
+    std::unique_ptr<PtyLine> line(new PtyLine);
+    line->m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (line->m_master < 0 || ::grantpt(line->m_master) != 0 ||
+        ::unlockpt(line->m_master) != 0) {
+        error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
+    ::fcntl(line->m_master, F_SETFL, ::fcntl(line->m_master, F_GETFL) | O_NONBLOCK);
+    char name[256];
+    if (::ptsname_r(line->m_master, name, sizeof name) != 0) {
+        error = std::string("no pseudo-terminal name: ") + std::strerror(errno);
+        return nullptr;
+    }
+    line->m_path = name;
+    line->m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (line->m_slave < 0) {
+        error = line->m_path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    // Raw from the start: nothing the console sends is echoed or translated,
+    // even before it sets the terminal up itself.
+    termios tio{};
+    if (::tcgetattr(line->m_slave, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(line->m_slave, TCSANOW, &tio);
+    }
+    return line;
+}
+
+PtyLine::~PtyLine()
+{
+    hangUp();
+}
+
+void PtyLine::onReadable(std::vector<std::uint8_t>& in)
+{
+    std::uint8_t chunk[4096];
+    while (m_master >= 0) {
+        const ssize_t r = ::read(m_master, chunk, sizeof chunk);
+        if (r > 0) {
+            in.insert(in.end(), chunk, chunk + r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        // EAGAIN: all read. EIO cannot happen while our own descriptor of the
+        // terminal is open; should it, there is nothing left to serve.
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        hangUp();
+    }
+}
+
+void PtyLine::hangUp()
+{
+    dropOutput();
+    if (m_slave >= 0)
+        ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_slave = m_master = -1;
+}
+
+} // namespace tavrel::emulator

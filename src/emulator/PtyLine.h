@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Line.h"
+
+#include <memory>
+#include <string>
+
+namespace tavrel::emulator {
+
+// A pseudo-terminal in raw mode. The emulator keeps its own descriptor of the
+// terminal open, so a client may close it and another open it later without
+// the master reporting a hang-up in between.
+class PtyLine : public Line {
+public:
+    // Null with the reason in `error` when no terminal can be had.
+    static std::unique_ptr<PtyLine> create(std::string& error);
+    ~PtyLine() override;
+
+    const std::string& path() const { return m_path; }
+    int readFd() const override { return m_master; }
+    void onReadable(std::vector<std::uint8_t>& in) override;
+    void hangUp() override;
+
+protected:
+    int dataFd() const override { return m_master; }
+    void lost() override { hangUp(); }
+
+private:
+    PtyLine() = default;
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_path;
+};
+
+} // namespace tavrel::emulator

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "EmulatorOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace tavrel::emulator {
+
+// Bytes on their way between the line and the module: paced to the line
+// rate (10 bits a byte at 8N1) when a rate is given, and bent by the fault
+// mode on the way out. Time is passed in, in nanoseconds of a monotonic clock.
+class Traffic {
+public:
+    static constexpr std::int64_t kNever = INT64_MAX;
+
+    Traffic(long baud, Fault fault);
+
+    // Bytes from the console.
+    void received(const std::vector<std::uint8_t>& bytes, std::int64_t nowNs);
+    // The bytes from the console that have crossed the line by now.
+    std::vector<std::uint8_t> takeIncoming(std::int64_t nowNs);
+
+    // An answer from the module.
+    void answered(const std::uint8_t* data, std::size_t n, std::int64_t nowNs);
+    // The answer bytes due on the line by now.
+    std::vector<std::uint8_t> takeOutgoing(std::int64_t nowNs);
+
+    // When something next becomes due, kNever when nothing waits.
+    std::int64_t nextDueNs() const;
+
+private:
+    // One direction of the line: no faster than one byte per m_byteNs.
+    class Pace {
+    public:
+        explicit Pace(std::int64_t byteNs) : m_byteNs(byteNs) {}
+        void queued(bool wasEmpty, std::int64_t nowNs);
+        std::size_t allow(std::size_t waiting, std::int64_t nowNs);
+        std::int64_t nextNs() const { return m_byteNs == 0 ? 0 : m_freeAt + m_byteNs; }
+
+    private:
+        std::int64_t m_byteNs;
+        std::int64_t m_freeAt = 0;
+    };
+
+    struct Pending {
+        std::uint8_t byte;
+        std::int64_t dueNs;
+    };
+
+    Fault m_fault;
+    Pace m_inPace;
+    Pace m_outPace;
+    std::deque<std::uint8_t> m_in;
+    std::deque<Pending> m_out;
+    std::mt19937 m_random;
+};
+
+} // namespace tavrel::emulator

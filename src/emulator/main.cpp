@@ -1,0 +1,64 @@
+#include "Emulator.h"
+#include "EmulatorOptions.h"
+#include "EmulatorWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+using tavrel::emulator::Emulator;
+using tavrel::emulator::EmulatorOptions;
+using tavrel::emulator::EmulatorWindow;
+
+namespace {
+
+int runLoop(Emulator& emulator, bool headless)
+{
+    std::unique_ptr<EmulatorWindow> window;
+    if (!headless) {
+        window = std::make_unique<EmulatorWindow>(emulator.module());
+        QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
+        window->show();
+    }
+    const int status = QCoreApplication::exec();
+    emulator.finish();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const std::optional<EmulatorOptions> options = EmulatorOptions::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tavrel-emulator: %s\n%s", error.c_str(), EmulatorOptions::usage());
+        return 1;
+    }
+    if (options->help) {
+        std::fputs(EmulatorOptions::usage(), stdout);
+        return 0;
+    }
+    // A client that leaves while an answer is on its way must not end the emulator,
+    // nor a console that stopped reading the first line.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<QCoreApplication> app;
+    if (options->headless)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+
+    Emulator emulator(*options);
+    if (!emulator.start(error)) {
+        std::fprintf(stderr, "tavrel-emulator: %s\n", error.c_str());
+        return 1;
+    }
+    // Whoever started us reads where to connect from the first line.
+    std::cout << emulator.address() << std::endl;
+    return runLoop(emulator, options->headless);
+}
