@@ -1,0 +1,20 @@
+#include "commands/display/DrawCircle.h"
+
+#include "protocol/Numbers.h"
+
+namespace tavrel {
+
+Outcome drawCircle(const CircleParams& params, CommandContext& ctx)
+{
+    if (!checkBounds({params.centre}, ctx.op))
+        return Outcome::Refused;
+    Bytes buf = packetHead('D', 'C');
+    buf.push_back(optionFlags(params.solid, params.fillBackground));
+    appendPoint(buf, params.centre);
+    appendSixteen(buf, params.radius);
+    const int iBytesWritten = sendPacket(ctx, buf, false);
+    ctx.op.setStatus("Draw Circle: " + FormatByteList(buf, iBytesWritten));
+    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+}
+
+} // namespace tavrel

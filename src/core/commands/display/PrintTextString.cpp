@@ -1,0 +1,34 @@
+#include "commands/display/PrintTextString.h"
+
+#include "protocol/Text.h"
+
+namespace tavrel {
+
+bool checkPrintText(const PrintTextParams& params, Operator& op)
+{
+    if (!checkBounds({params.at}, op))
+        return false;
+    if (characterCount(params.text) > kMaxPrintText) {
+        op.message("Text too long! No more than 291 characters can be printed at once.",
+                   "Print Text Error");
+        return false;
+    }
+    return true;
+}
+
+Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)
+{
+    if (!checkPrintText(params, ctx.op))
+        return Outcome::Refused;
+    Bytes buf = packetHead('T', 'S');
+    buf.push_back(textFlags(params.options));
+    appendPoint(buf, params.at);
+    const Bytes text = textToBytes(params.text);
+    buf.insert(buf.end(), text.begin(), text.end());
+    buf.push_back(0);
+    const int iBytesWritten = sendPacket(ctx, buf, false);
+    ctx.op.setStatus("Text Character: " + FormatByteList(buf, iBytesWritten));
+    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+}
+
+} // namespace tavrel
