@@ -1,0 +1,162 @@
+// tavrel-cli's runner: output forms, scripts and exit statuses, on a fake port.
+#include "CliRunner.h"
+#include "FakePort.h"
+#include "ScriptWords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+// Hands the runner a port that forwards to a fake one the test keeps.
+class ForwardingPort : public Port {
+public:
+    explicit ForwardingPort(FakePort& fake) : m_fake(fake) {}
+    int write(const std::uint8_t* d, int n) override { return m_fake.write(d, n); }
+    int read(std::uint8_t* b, int n) override { return m_fake.read(b, n); }
+    void discardInput() override { m_fake.discardInput(); }
+    bool disconnected() const override { return m_fake.disconnected(); }
+
+private:
+    FakePort& m_fake;
+};
+
+std::string readAll(std::FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buf[512];
+    while (const std::size_t n = std::fread(buf, 1, sizeof buf, f))
+        text.append(buf, n);
+    return text;
+}
+
+struct Cli {
+    VirtualClock clock;
+    FakePort port{clock};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    TextOperator op{out, err, false};
+    std::vector<std::string> opened; // port texts the runner opened
+    bool refuseOpen = false;
+
+    ~Cli()
+    {
+        std::fclose(out);
+        std::fclose(err);
+    }
+    int run(std::vector<std::string> args)
+    {
+        CliRunner runner(
+            [this](const std::string& portText, const std::string&, OpenError& error)
+                -> std::unique_ptr<Port> {
+                opened.push_back(portText);
+                if (refuseOpen) {
+                    error = {OpenStep::Create, "No such device: " + portText};
+                    return nullptr;
+                }
+                return std::make_unique<ForwardingPort>(port);
+            },
+            clock, op);
+        return runner.run(args);
+    }
+    std::string stdoutText() { return readAll(out); }
+    std::string stderrText() { return readAll(err); }
+};
+
+std::string writeScript(const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + "tavrel_cli_script.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+TEST(CliRunner, PrintsTheStatusTextAndExitsByTheVerdict)
+{
+    const struct {
+        std::vector<std::uint8_t> answer;
+        int exit;
+        const char* verdict;
+    } cases[] = {
+        {{6}, 0, "> Command Acknowledged"},
+        {{15}, 3, "> Command Error"},
+        {{200}, 3, "> Invalid Response(-56)"},
+        {{}, 3, "> No response!"},
+    };
+    for (const auto& c : cases) {
+        Cli cli;
+        cli.port.feed(c.answer, 20);
+        EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB7", "clear-screen"}), c.exit);
+        EXPECT_EQ(cli.stdoutText(),
+                  std::string("Erase Screen: 126,71,69 : 3 bytes written\n") + c.verdict + "\n");
+        EXPECT_EQ(cli.opened, std::vector<std::string>{"/dev/ttyUSB7"});
+    }
+}
+
+TEST(CliRunner, APortThatCannotBeOpenedPrintsItsStatusAndExits1)
+{
+    Cli cli;
+    cli.refuseOpen = true;
+    EXPECT_EQ(cli.run({"--port", "/dev/gone", "clear-screen"}), 1);
+    EXPECT_EQ(cli.stdoutText(), "Error Creating Com Port Interface.\nNo such device: /dev/gone\n");
+}
+
+TEST(CliRunner, AWrongCommandLineExits1AndSendsNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--baud", "12345", "clear-screen"}, {"--baud"}, {"no-such-command"}, {},
+        {"--script", "/nonexistent/script"},
+    };
+    for (const auto& args : cases) {
+        Cli cli;
+        EXPECT_EQ(cli.run(args), 1);
+        EXPECT_TRUE(cli.port.writes().empty());
+        EXPECT_FALSE(cli.stderrText().empty());
+    }
+    Cli cli;
+    EXPECT_EQ(cli.run({"clear-screen", "extra"}), 2); // the command's own arguments: refused
+}
+
+TEST(CliRunner, AScriptRunsOnOnePortAndExitsWithItsHighestStatus)
+{
+    Cli cli;
+    cli.port.feed({6}, 20);
+    cli.port.feedAt(300, {15});
+    const std::string script = writeScript("# a comment\n\n  clear-screen\n\"clear-screen\"\n");
+    EXPECT_EQ(cli.run({"--port", "socket://127.0.0.1:7000", "--script", script}), 3);
+    EXPECT_EQ(cli.opened.size(), 1u);
+    EXPECT_EQ(cli.port.writes().size(), 2u);
+    const std::string out = cli.stdoutText();
+    EXPECT_NE(out.find("> Command Acknowledged\n"), std::string::npos);
+    EXPECT_NE(out.find("> Command Error\n"), std::string::npos);
+}
+
+TEST(CliRunner, AScriptStopsAtTheFirstRefusedCommand)
+{
+    Cli cli;
+    cli.port.feed({6, 6}, 20);
+    const std::string script = writeScript("clear-screen\nclear-screen now\nclear-screen\n");
+    EXPECT_EQ(cli.run({"--script", script}), 2);
+    EXPECT_EQ(cli.port.writes().size(), 1u);
+    EXPECT_EQ(cli.opened, std::vector<std::string>{"emulator"}); // the default port
+}
+
+TEST(ScriptWords, SplitsOnBlanksAndGroupsDoubleQuotes)
+{
+    using W = std::vector<std::string>;
+    EXPECT_EQ(*scriptWords("print-text 1 2 \"Hello  world\""),
+              (W{"print-text", "1", "2", "Hello  world"}));
+    EXPECT_EQ(*scriptWords("sd-write \"\""), (W{"sd-write", ""}));
+    EXPECT_EQ(*scriptWords("a\"b c\"d\r"), (W{"ab cd"}));
+    EXPECT_TRUE(scriptWords("   # note")->empty());
+    EXPECT_EQ(*scriptWords("print-text 0 0 #1"), (W{"print-text", "0", "0", "#1"}));
+    EXPECT_FALSE(scriptWords("print-text \"open"));
+}
