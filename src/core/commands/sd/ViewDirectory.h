@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/Command.h"
+
+#include <cstddef>
+
+namespace tavrel {
+
+// The most listing bytes View Directory collects: a module that keeps sending
+// cannot grow the text without bound.
+constexpr std::size_t kListingMax = 64 * 1024;
+
+// View Directory (1040): discards unread input, sends 126, 83, 68 ('~', 'S',
+// 'D'), logs "Get SD File Directory: 126,83,68 : N bytes written", waits
+// 100 ms, then reads the listing a byte at a time up to its 0 (or the first
+// empty read, or kListingMax bytes) and shows it in the viewer. No status
+// byte follows the listing. Done only when the listing ended with its 0.
+Outcome viewDirectory(CommandContext& ctx);
+
+} // namespace tavrel

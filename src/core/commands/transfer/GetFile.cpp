@@ -1,0 +1,85 @@
+#include "commands/sd/SdPackets.h"
+#include "commands/transfer/FileTransfer.h"
+#include "commands/transfer/LocalFile.h"
+#include "commands/transfer/PartFile.h"
+#include "commands/transfer/TransferName.h"
+
+namespace tavrel {
+
+namespace {
+
+Outcome abort(CommandContext& ctx, const std::string& text)
+{
+    ctx.op.message(text);
+    return Outcome::Failed;
+}
+
+// The blocks of min(remaining, 200) bytes, each stored and acknowledged with
+// 6. The loop runs once even for an empty file, so that one 6 still goes out.
+Outcome receiveBlocks(PartFile& part, const std::string& pcFile, std::uint32_t length,
+                      CommandContext& ctx)
+{
+    std::uint32_t remaining = length;
+    Bytes block;
+    do {
+        const auto n = static_cast<int>(remaining < kBlockMax ? remaining : kBlockMax);
+        block.resize(static_cast<std::size_t>(n));
+        const int iBytesRead = n > 0 ? ctx.port.read(block.data(), n) : 0;
+        if (iBytesRead < n)
+            return abort(ctx, "Invalid data. Operation aborted.");
+        if (!part.write(block.data(), block.size()))
+            return abort(ctx, "Could not write " + pcFile + ". Operation aborted.");
+        remaining -= static_cast<std::uint32_t>(n);
+        sendPacket(ctx, Bytes{kAck}, false);
+        ctx.op.setProgress(transferProgress(length - remaining, length));
+    } while (remaining > 0);
+    return Outcome::Done;
+}
+
+} // namespace
+
+Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
+{
+    ctx.op.setStatus("Getting file from SD...");
+    const std::string name = fileNameOf(params.pcFile);
+    if (!isTransferName(name)) {
+        ctx.op.message("Long file names are not supported!");
+        return Outcome::Refused;
+    }
+    PartFile part(params.pcFile);
+    if (!part.ready()) {
+        ctx.op.message("File could not be opened for writing.");
+        return Outcome::Refused;
+    }
+
+    sendPacket(ctx, namedPacket('F', name), false);
+    std::uint8_t value = 0;
+    if (ctx.port.read(&value, 1) != 1 || value != kAck)
+        return abort(ctx, "Invalid response. Operation aborted.");
+    std::uint8_t size[4] = {};
+    if (ctx.port.read(size, 4) != 4)
+        return abort(ctx, "Invalid data. Operation aborted.");
+    const std::uint32_t length = static_cast<std::uint32_t>(size[0]) |
+                                 (static_cast<std::uint32_t>(size[1]) << 8) |
+                                 (static_cast<std::uint32_t>(size[2]) << 16) |
+                                 (static_cast<std::uint32_t>(size[3]) << 24);
+
+    ctx.op.setProgress(0);
+    ctx.op.showProgress(true);
+    if (const Outcome blocks = receiveBlocks(part, params.pcFile, length, ctx);
+        blocks != Outcome::Done)
+        return blocks;
+    if (!part.close())
+        return abort(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+
+    value = 0;
+    if (ctx.port.read(&value, 1) != 1 || value != kAck)
+        return abort(ctx, "Invalid response. Operation aborted.");
+    if (!part.commit())
+        return abort(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+    ctx.op.message("File receive complete.");
+    ctx.op.showProgress(false);
+    return Outcome::Done;
+}
+
+} // namespace tavrel

@@ -1,0 +1,102 @@
+#include "commands/sd/SdPackets.h"
+#include "commands/transfer/FileTransfer.h"
+#include "commands/transfer/LocalFile.h"
+#include "commands/transfer/TransferName.h"
+
+#include <system_error>
+
+namespace tavrel {
+
+namespace {
+
+constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 32; // the length field's 32 bits
+
+// One byte from the module: true only for the acknowledgement 6.
+bool acknowledged(CommandContext& ctx)
+{
+    std::uint8_t value = 0;
+    return ctx.port.read(&value, 1) == 1 && value == kAck;
+}
+
+Outcome abort(CommandContext& ctx, const std::string& text)
+{
+    ctx.op.message(text);
+    return Outcome::Failed;
+}
+
+// The blocks, each answered by 6. Sends exactly the announced length: a file
+// that shrank meanwhile is a read error, bytes it grew by are not sent.
+Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t length,
+                   CommandContext& ctx)
+{
+    std::uint64_t sent = 0;
+    while (sent < length) {
+        const std::uint64_t left = length - sent;
+        const auto n = static_cast<std::size_t>(left < kBlockMax ? left : kBlockMax);
+        Bytes buf(n + 1);
+        buf[0] = static_cast<std::uint8_t>(n);
+        if (std::fread(buf.data() + 1, 1, n, file) != n)
+            return abort(ctx, "Could not read " + pcFile + ". Operation aborted.");
+        sendPacket(ctx, buf, false);
+        sent += n;
+        ctx.op.setProgress(transferProgress(sent, length));
+        if (!acknowledged(ctx))
+            return abort(ctx, "Invalid response. Operation aborted.");
+    }
+    return Outcome::Done;
+}
+
+} // namespace
+
+int transferProgress(std::uint64_t done, std::uint64_t total)
+{
+    if (total == 0)
+        return 100;
+    return static_cast<int>(done * 100 / total);
+}
+
+Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
+{
+    ctx.op.setStatus("Sending file to SD...");
+    const std::string name = fileNameOf(params.pcFile);
+    if (!isTransferName(name)) {
+        ctx.op.message("Long file names are not supported!");
+        return Outcome::Refused;
+    }
+    const std::filesystem::path path = localPath(params.pcFile);
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    FileHandle file = regular && !ec ? openLocal(path, "rb") : nullptr;
+    if (!file) {
+        ctx.op.message("File could not be opened.");
+        return Outcome::Refused;
+    }
+    if (size >= kLengthLimit) {
+        ctx.op.message("File too large to transfer.");
+        return Outcome::Refused;
+    }
+
+    const auto length = static_cast<std::uint32_t>(size);
+    Bytes buf = namedPacket('S', name);
+    for (int shift = 0; shift < 32; shift += 8)
+        buf.push_back(static_cast<std::uint8_t>((length >> shift) & 255));
+    sendPacket(ctx, buf, false);
+    if (!acknowledged(ctx))
+        return abort(ctx, "Invalid response. Operation aborted.");
+
+    ctx.op.setProgress(0);
+    ctx.op.showProgress(true);
+    if (const Outcome blocks = sendBlocks(file.get(), params.pcFile, length, ctx);
+        blocks != Outcome::Done)
+        return blocks;
+    file.reset();
+    sendPacket(ctx, Bytes{0}, false);
+
+    const Reply reply = ReadReply(ctx.port, ctx.clock, ctx.op);
+    ctx.op.message(reply == Reply::Acknowledged ? "File transmit complete." : "File transmit failed.");
+    ctx.op.showProgress(false);
+    return outcomeOf(reply);
+}
+
+} // namespace tavrel

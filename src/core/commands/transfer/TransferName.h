@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace tavrel {
+
+// The whole-file transfers' name rule, stricter than the card commands' 12
+// characters: the file name (no folder) split at its last dot may have at most
+// 8 characters before it and 3 after it. Without a dot the whole name is the
+// name part. Folders along the path are not limited.
+bool isTransferName(const std::string& fileName);
+
+} // namespace tavrel
