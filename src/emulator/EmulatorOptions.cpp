@@ -44,7 +44,7 @@ bool parseTcp(const std::string& text, EmulatorOptions& options)
     std::string host = colon == std::string::npos ? std::string() : text.substr(0, colon);
     const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
     long number = 0;
-    if (!wholeNumber(port, 1, 65535, number))
+    if (!wholeNumber(port, 0, 65535, number)) // 0: any free port, printed at start
         return false;
     options.tcpHost = host.empty() ? "127.0.0.1" : host;
     options.tcpPort = static_cast<int>(number);
@@ -107,7 +107,7 @@ std::optional<EmulatorOptions> EmulatorOptions::parse(const std::vector<std::str
     }
     if (options.help)
         return options;
-    if (options.pty == (options.tcpPort > 0)) {
+    if (options.pty == (options.tcpPort >= 0)) {
         error = "choose one line: --pty or --tcp HOST:PORT";
         return std::nullopt;
     }

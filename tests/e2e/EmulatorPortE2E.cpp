@@ -1,0 +1,82 @@
+// The port text "emulator": the console starts tavrel-emulator itself, talks
+// to it, and ends it when the port closes.
+
+#include "RecordingOperator.h"
+#include "commands/display/ClearScreen.h"
+#include "serial/EmulatorPort.h"
+#include "serial/SerialLink.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace tavrel::test {
+namespace {
+
+bool processGone(pid_t pid)
+{
+    // Reaped, not merely ended: a zombie would still accept signal 0.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+TEST(EmulatorPortE2E, theHeadlessOpenerStartsTheEmulatorBesideTheProgramAndEndsItAtClose)
+{
+    SteadyClock clock;
+    RecordingOperator op;
+    SerialLink link(openPortHeadless);
+    link.setTexts("emulator", "115200");
+    ASSERT_TRUE(link.OpenComPort(op)) << op.status();
+    auto* port = dynamic_cast<EmulatorPort*>(&link.port());
+    ASSERT_NE(port, nullptr);
+    const pid_t pid = port->pid();
+    EXPECT_FALSE(processGone(pid));
+
+    CommandContext ctx{link.port(), clock, op};
+    EXPECT_EQ(clearScreen(ctx), Outcome::Done) << op.status();
+
+    link.CloseComPort(op);
+    EXPECT_EQ(op.status(), "Serial Port Closed.");
+    EXPECT_TRUE(processGone(pid));
+}
+
+TEST(EmulatorPortE2E, anEmulatorThatEndsWhileOpenIsADisconnectNotAHang)
+{
+    OpenError error;
+    std::unique_ptr<EmulatorPort> port = EmulatorPort::openProgram(TAVREL_EMULATOR, "115200",
+                                                                   true, error);
+    ASSERT_NE(port, nullptr) << error.cause;
+    const pid_t pid = port->pid();
+    ::kill(pid, SIGKILL);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port->read(&byte, 1), 0);
+    EXPECT_TRUE(port->disconnected());
+    port.reset();
+    EXPECT_TRUE(processGone(pid));
+}
+
+struct StartFailure {
+    const char* program;
+    const char* cause;
+};
+
+class EmulatorPortStartE2E : public testing::TestWithParam<StartFailure> {};
+
+TEST_P(EmulatorPortStartE2E, aFailedStartSaysWhyUnderTheCreateError)
+{
+    OpenError error;
+    EXPECT_EQ(EmulatorPort::openProgram(GetParam().program, "115200", true, error), nullptr);
+    EXPECT_EQ(error.step, OpenStep::Create);
+    EXPECT_EQ(openErrorText(error), std::string("Error Creating Com Port Interface.\r\n"
+                                                "The module emulator could not be started: ") +
+                                        GetParam().cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EmulatorPortStartE2E,
+    testing::Values(
+        StartFailure{"/nonexistent/tavrel-emulator",
+                     "/nonexistent/tavrel-emulator: No such file or directory"},
+        // A program that ends without naming a terminal.
+        StartFailure{"/bin/false", "it ended before it was ready (exit status 1)."}));
+
+} // namespace
+} // namespace tavrel::test

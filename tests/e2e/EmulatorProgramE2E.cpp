@@ -1,0 +1,102 @@
+// tavrel-emulator as a program: its options, its TCP line, its link, and a
+// clean end on a signal.
+
+#include "EmulatorProcess.h"
+#include "RunProgram.h"
+#include "commands/display/ClearScreen.h"
+#include "serial/TcpPort.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tavrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int cardFolders(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        n += entry.is_directory() && entry.path().filename().string().rfind("tavrel-sd-", 0) == 0;
+    return n;
+}
+
+TEST(EmulatorProgramE2E, badOptionsAreRefusedWithAMessageAndStatusOne)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"},
+             {"--headless"},                             // no line chosen
+             {"--pty", "--tcp", "4000"},                 // two lines
+             {"--pty", "--fault", "sideways"},
+             {"--pty", "--fault", "slow=abc"},
+             {"--pty", "--baud", "0"},
+             {"--tcp", "host:99999"},
+             {"--pty", "--screenshot"}}) {
+        const ProgramResult r = runProgram(emulatorProgram(), args);
+        EXPECT_EQ(r.exitStatus, 1) << args.front() << " " << args.back();
+        EXPECT_NE(r.err.find("tavrel-emulator: "), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    const ProgramResult help = runProgram(emulatorProgram(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("--fault MODE"), std::string::npos);
+}
+
+TEST(EmulatorProgramE2E, aTerminationSignalWritesTheScreenshotAndRemovesTheCardFolder)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("tavrel-e2e-tmp-" +
+                                                          std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    // The emulator makes its temporary card folder under TMPDIR.
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string saved = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", scratch.c_str(), 1);
+    const std::string png = (scratch / "exit.png").string();
+    {
+        EmulatorProcess emu(EmulatorProcess::Options().args({"--screenshot", png}));
+        oldTmp ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+        ASSERT_TRUE(emu.ready()) << emu.error();
+        EXPECT_EQ(cardFolders(scratch), 1);
+        emu.stop(); // SIGTERM
+    }
+    EXPECT_TRUE(fs::exists(png));
+    EXPECT_EQ(cardFolders(scratch), 0);
+    fs::remove_all(scratch);
+}
+
+TEST(EmulatorProgramE2E, theLinkPointsAtTheTerminalWhileTheEmulatorRuns)
+{
+    const fs::path link = fs::temp_directory_path() / ("tavrel-e2e-link-" +
+                                                       std::to_string(::getpid()));
+    {
+        EmulatorProcess emu(EmulatorProcess::Options().args({"--link", link.string()}));
+        ASSERT_TRUE(emu.ready()) << emu.error();
+        EXPECT_EQ(fs::read_symlink(link).string(), emu.ptyPath());
+    }
+    EXPECT_FALSE(fs::is_symlink(link));
+}
+
+TEST(EmulatorProgramE2E, overTcpOneClientAtATimeIsServedAndTheNextAfterIt)
+{
+    std::string error;
+    std::unique_ptr<ChildProcess> child =
+        ChildProcess::start(emulatorProgram(), {"--tcp", "127.0.0.1:0", "--headless"}, error);
+    ASSERT_NE(child, nullptr) << error;
+    std::string address;
+    ASSERT_TRUE(child->readFirstLine(5000, address, error)) << error;
+    EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
+    for (int client = 0; client < 2; ++client) {
+        OpenError openError;
+        std::unique_ptr<TcpPort> port = TcpPort::open("socket://" + address, openError);
+        ASSERT_NE(port, nullptr) << openError.cause;
+        SteadyClock clock;
+        RecordingOperator op;
+        CommandContext ctx{*port, clock, op};
+        EXPECT_EQ(clearScreen(ctx), Outcome::Done) << "client " << client << ": " << op.status();
+    }
+}
+
+} // namespace
+} // namespace tavrel::test
