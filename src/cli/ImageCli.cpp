@@ -1,3 +1,238 @@
 #include "CliCommand.h"
 
-void addImageCommands(std::vector<CliCommand>& /*commands*/) {}
+#include "commands/image/DisplayImage.h"
+#include "image/AtomicFile.h"
+#include "image/Bmp.h"
+#include "image/Fitting.h"
+#include "image/ImageDataFile.h"
+#include "protocol/Numbers.h"
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+#ifdef TAVREL_CLI_QT_IMAGES
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <cstring>
+#endif
+
+using namespace tavrel;
+
+namespace {
+
+// What the picture dialog would have been given: the file, where, how fitted, at what depth.
+struct PictureArgs {
+    std::string file;
+    std::string out;
+    std::string x = "0";
+    std::string y = "0";
+    ResizeOption fit = ResizeOption::NoResize;
+    int width = kMaxFitWidth;
+    int height = kMaxFitHeight;
+    int depth = 16;
+};
+
+bool refuse(CliEnv& env, const std::string& text)
+{
+    argumentError(env, text);
+    return false;
+}
+
+// A whole integer, as the dialog's size fields take it: blanks, a sign, digits.
+std::optional<int> wholeInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    std::size_t end = text.size();
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    const std::string t = text.substr(i, end - i);
+    const std::size_t digits = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (t.size() == digits || t.size() > 11)
+        return std::nullopt;
+    for (std::size_t k = digits; k < t.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(t[k])))
+            return std::nullopt;
+    const long long v = std::stoll(t);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// The size fields' checks, in the dialog's words.
+bool checkSize(CliEnv& env, const std::string& text, int hi, int& value)
+{
+    const std::optional<int> v = wholeInteger(text);
+    if (!v) {
+        argumentError(env, "--fit: Enter an integer.");
+        return false;
+    }
+    if (*v < 1 || *v > hi) {
+        argumentError(env, "--fit: Enter an integer between 1 and " + std::to_string(hi) + ".");
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+bool parseFit(CliEnv& env, const std::string& text, PictureArgs& a)
+{
+    if (text == "none") {
+        a.fit = ResizeOption::NoResize;
+        return true;
+    }
+    if (text == "max") {
+        a.fit = ResizeOption::Maximize;
+        return true;
+    }
+    const std::size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos) {
+        argumentError(env, "--fit takes none, max or WIDTHxHEIGHT, not " + text);
+        return false;
+    }
+    a.fit = ResizeOption::ResizeTo;
+    return checkSize(env, text.substr(0, cross), kMaxFitWidth, a.width)
+           && checkSize(env, text.substr(cross + 1), kMaxFitHeight, a.height);
+}
+
+// FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]
+bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, bool withAt, PictureArgs& a)
+{
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        const std::size_t left = args.size() - i - 1;
+        if (withAt && word == "--at") {
+            if (left < 2)
+                return refuse(env, "--at needs X and Y");
+            a.x = args[++i];
+            a.y = args[++i];
+        } else if (word == "--fit") {
+            if (left < 1)
+                return refuse(env, "--fit needs none, max or WIDTHxHEIGHT");
+            if (!parseFit(env, args[++i], a))
+                return false;
+        } else if (word == "--depth") {
+            if (left < 1 || (args[i + 1] != "16" && args[i + 1] != "24"))
+                return refuse(env, "--depth takes 16 or 24");
+            a.depth = args[++i] == "24" ? 24 : 16;
+        } else if (word.size() > 2 && word.rfind("--", 0) == 0) {
+            return refuse(env, "unknown option " + word);
+        } else {
+            positional.push_back(word);
+        }
+    }
+    const std::size_t wanted = withOut ? 2 : 1;
+    if (positional.size() != wanted)
+        return refuse(env, withOut ? "needs FILE and OUT" : "needs FILE");
+    a.file = positional[0];
+    if (withOut)
+        a.out = positional[1];
+    return true;
+}
+
+#ifdef TAVREL_CLI_QT_IMAGES
+// JPEG, PNG and the rest through the same decoder the window uses.
+std::optional<RgbImage> decodeOther(const std::string& file)
+{
+    QImageReader reader(QFile::decodeName(file.c_str()));
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    if (image.hasAlphaChannel())
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    image = image.convertToFormat(QImage::Format_RGB888);
+    RgbImage out(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out.row(y), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 3);
+    return out;
+}
+#else
+std::optional<RgbImage> decodeOther(const std::string&)
+{
+    return std::nullopt; // built without Qt: bitmaps only
+}
+#endif
+
+// The picture decoded and fitted as the dialog would show it, or the
+// dialog's message and nullopt.
+std::optional<RgbImage> fittedPicture(CliEnv& env, const PictureArgs& a)
+{
+    std::optional<RgbImage> picture = readBmpFile(a.file);
+    if (!picture)
+        picture = decodeOther(a.file);
+    if (!picture || picture->empty()) {
+        env.op.message("File not found or invalid format");
+        return std::nullopt;
+    }
+    return fitImage(*picture, a.fit, a.width, a.height);
+}
+
+Outcome runDisplayImage(const std::vector<std::string>& args, CliEnv& env)
+{
+    PictureArgs a;
+    if (!parseArgs(env, args, false, true, a))
+        return Outcome::Refused;
+    std::optional<RgbImage> fitted = fittedPicture(env, a);
+    if (!fitted)
+        return Outcome::Refused;
+    DisplayImageParams params;
+    params.x = textToLong(a.x);
+    params.y = textToLong(a.y);
+    params.image = std::move(*fitted);
+    params.bitDepth = a.depth;
+    return displayImage(params, env.ctx);
+}
+
+Outcome reportSave(CliEnv& env, const SaveResult& r, const std::string& failure)
+{
+    if (!r.ok()) {
+        env.op.message(r.cause.empty() ? failure : failure + "\n" + r.cause);
+        return Outcome::Failed;
+    }
+    env.op.message("Save to file complete.");
+    return Outcome::Done;
+}
+
+Outcome runSaveBmp(const std::vector<std::string>& args, CliEnv& env)
+{
+    PictureArgs a;
+    if (!parseArgs(env, args, true, false, a))
+        return Outcome::Refused;
+    const std::optional<RgbImage> fitted = fittedPicture(env, a);
+    if (!fitted)
+        return Outcome::Refused;
+    const SaveResult r = writeBmpFile(a.out, *fitted, a.depth);
+    return reportSave(env, r, "The bitmap could not be saved to " + a.out + ".");
+}
+
+Outcome runSaveData(const std::vector<std::string>& args, CliEnv& env)
+{
+    PictureArgs a;
+    if (!parseArgs(env, args, true, false, a))
+        return Outcome::Refused;
+    const std::optional<RgbImage> fitted = fittedPicture(env, a);
+    if (!fitted)
+        return Outcome::Refused;
+    const SaveResult r = writeImageDataFile(a.out, *fitted, a.depth);
+    if (r.error == SaveError::Open) {
+        env.op.message("Failed to open output file.");
+        return Outcome::Failed;
+    }
+    return reportSave(env, r, "An error occurred while writing " + a.out + ".");
+}
+
+} // namespace
+
+void addImageCommands(std::vector<CliCommand>& commands)
+{
+    const std::string fitDepth = "[--fit none|max|WxH] [--depth 16|24]";
+    commands.push_back({"display-image", "FILE [--at X Y] " + fitDepth, true, runDisplayImage});
+    commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp});
+    commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData});
+}

@@ -1,5 +1,43 @@
 #include "ImageHandlers.h"
 
+#include "CDisplayImageDialog.h"
 #include "CTavrel_InterfaceDlg.h"
 
-void installImageHandlers(CTavrel_InterfaceDlg& /*dlg*/) {}
+#include "commands/image/DisplayImage.h"
+#include "protocol/Bounds.h"
+#include "protocol/Numbers.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int kSlot = 1; // shared with Set Pixel and the other one-point commands
+
+void onDisplayImage(CTavrel_InterfaceDlg& main)
+{
+    CDisplayImageDialog dlg(&main);
+    dlg.m_strX = main.coords().x(kSlot);
+    dlg.m_strY = main.coords().y(kSlot);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    tavrel::DisplayImageParams params;
+    params.x = tavrel::textToLong(dlg.m_strX.toStdString());
+    params.y = tavrel::textToLong(dlg.m_strY.toStdString());
+    params.image = dlg.m_image;
+    params.bitDepth = dlg.m_nBitDepth;
+    // The texts are remembered as typed, and only for a corner on the screen.
+    if (!tavrel::IsOutOfBounds(params.x, params.y))
+        main.coords().set(kSlot, dlg.m_strX, dlg.m_strY);
+    main.runCommand([&params](tavrel::CommandContext& ctx) { return tavrel::displayImage(params, ctx); });
+}
+
+} // namespace
+
+void installImageHandlers(CTavrel_InterfaceDlg& dlg)
+{
+    QPushButton* b = dlg.button(1030);
+    if (!b)
+        return;
+    QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg] { onDisplayImage(dlg); });
+}

@@ -1,0 +1,303 @@
+#include "CDisplayImageDialog.h"
+
+#include "AppInfo.h"
+#include "DialogUnits.h"
+#include "QtImages.h"
+#include "Validation.h"
+
+#include "image/Bmp.h"
+#include "image/Fitting.h"
+#include "image/ImageDataFile.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const DialogUnits& du, int id, const QString& text, int x, int y,
+                        int w, int h)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::number(id));
+    du.place(b, x, y, w, h);
+    return b;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const DialogUnits& du, int id, int x, int y, int w, int h)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::number(id));
+    du.place(e, x, y, w, h);
+    return e;
+}
+
+QLabel* makeLabel(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(text, parent);
+    du.place(l, x, y, w, h);
+    return l;
+}
+
+QRadioButton* makeRadio(QWidget* parent, const DialogUnits& du, QButtonGroup* group, int id,
+                        const QString& text, int x, int y, int w, int h)
+{
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(QString::number(id));
+    du.place(r, x, y, w, h);
+    group->addButton(r, id);
+    return r;
+}
+
+} // namespace
+
+CDisplayImageDialog::CDisplayImageDialog(QWidget* parent) : QDialog(parent)
+{
+    setFont(DialogUnits::dialogFont());
+    setWindowTitle(QStringLiteral("Display Image"));
+    buildLayout();
+    setPreview(placeholderPicture());
+}
+
+void CDisplayImageDialog::buildLayout()
+{
+    const DialogUnits du(this);
+    setFixedSize(du.size(376, 244));
+
+    // Created in template order, which is also the tab order.
+    QPushButton* ok = makeButton(this, du, 1, QStringLiteral("OK"), 270, 168, 90, 30);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CDisplayImageDialog::onOk);
+    QPushButton* done = makeButton(this, du, 2, QStringLiteral("Done"), 258, 216, 60, 18);
+    connect(done, &QPushButton::clicked, this, &QDialog::reject);
+    m_editX = makeEdit(this, du, 1011, 27, 7, 30, 12);
+    m_editY = makeEdit(this, du, 1012, 27, 26, 30, 12);
+    makeLabel(this, du, QStringLiteral("X:"), 14, 7, 9, 11);
+    makeLabel(this, du, QStringLiteral("Y:"), 14, 25, 9, 11);
+    QPushButton* open = makeButton(this, du, 1003, QStringLiteral("Open Picture"), 36, 216, 60, 18);
+    connect(open, &QPushButton::clicked, this, &CDisplayImageDialog::onOpenPicture);
+    makeLabel(this, du, QStringLiteral("Preview:"), 7, 52, 36, 13);
+    m_staticPreview = new QLabel(this);
+    m_staticPreview->setObjectName(QStringLiteral("1001"));
+    m_staticPreview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_staticPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    du.place(m_staticPreview, 49, 52, 215, 149);
+    QPushButton* saveBmp = makeButton(this, du, 1002, QStringLiteral("Save BMP"), 108, 216, 60, 18);
+    connect(saveBmp, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveBmp);
+
+    du.place(new QGroupBox(QStringLiteral("Resizing Option"), this), 270, 70, 90, 84);
+    auto* resize = new QButtonGroup(this);
+    m_radioNoResize = makeRadio(this, du, resize, 1031, QStringLiteral("No Resize"), 276, 84, 60, 8);
+    makeRadio(this, du, resize, 1032, QStringLiteral("Maximize"), 276, 96, 60, 8);
+    makeRadio(this, du, resize, 1033, QStringLiteral("Resize to:"), 276, 108, 66, 8);
+    connect(resize, &QButtonGroup::idClicked, this, [this](int id) { onResizeOption(id - 1030); });
+    makeLabel(this, du, QStringLiteral("Width:"), 294, 120, 25, 9);
+    makeLabel(this, du, QStringLiteral("Height:"), 294, 138, 25, 9);
+    m_editWidth = makeEdit(this, du, 1014, 324, 120, 30, 12);
+    m_editHeight = makeEdit(this, du, 1015, 323, 137, 30, 12);
+    makeLabel(this, du, QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144, 12);
+
+    du.place(new QGroupBox(QStringLiteral("Bit Depth"), this), 276, 12, 54, 36);
+    auto* depth = new QButtonGroup(this);
+    m_radio16 = makeRadio(this, du, depth, 1034, QStringLiteral("16-bit"), 288, 24, 42, 8);
+    makeRadio(this, du, depth, 1052, QStringLiteral("24-bit"), 288, 36, 36, 8);
+    connect(depth, &QButtonGroup::idClicked, this, [this](int id) { m_nBitDepth = id == 1052 ? 24 : 16; });
+    m_sourceSize = makeLabel(this, du, QStringLiteral("Source Image Size"), 72, 30, 102, 12);
+    m_sourceSize->setObjectName(QStringLiteral("1036"));
+    QPushButton* saveData = makeButton(this, du, 1004, QStringLiteral("Save Data"), 180, 216, 60, 18);
+    connect(saveData, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
+
+    m_radioNoResize->setChecked(true);
+    m_radio16->setChecked(true);
+}
+
+int CDisplayImageDialog::exec()
+{
+    writeFields();
+    m_opened = true;
+    return QDialog::exec();
+}
+
+void CDisplayImageDialog::showEvent(QShowEvent* event)
+{
+    // Shown without exec(): the fields still appear as preset.
+    if (!m_opened) {
+        writeFields();
+        m_opened = true;
+    }
+    QDialog::showEvent(event);
+}
+
+bool CDisplayImageDialog::readSize(QLineEdit* edit, int lo, int hi, int& value)
+{
+    const std::optional<int> v = Validation::parseInteger(edit->text());
+    if (!v) {
+        Validation::showFieldError(this, edit, QStringLiteral("Enter an integer."));
+        return false;
+    }
+    if (*v < lo || *v > hi) {
+        Validation::showFieldError(this, edit, QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+bool CDisplayImageDialog::readFields()
+{
+    m_strX = m_editX->text();
+    m_strY = m_editY->text();
+    // A size that fails keeps the last good one, so no fitted bitmap is ever empty or too large.
+    m_sizesValid = readSize(m_editWidth, 1, tavrel::kMaxFitWidth, m_nWidth)
+                   && readSize(m_editHeight, 1, tavrel::kMaxFitHeight, m_nHeight);
+    if (!m_sizesValid)
+        return false;
+    m_strSourceSize = m_sourceSize->text();
+    return true;
+}
+
+void CDisplayImageDialog::writeFields()
+{
+    m_editX->setText(m_strX);
+    m_editY->setText(m_strY);
+    // After a failed read the typed sizes stay for the operator to correct.
+    if (m_sizesValid) {
+        m_editWidth->setText(QString::number(m_nWidth));
+        m_editHeight->setText(QString::number(m_nHeight));
+    }
+    m_sourceSize->setText(m_strSourceSize);
+}
+
+void CDisplayImageDialog::onOk()
+{
+    m_image = m_preview;
+    if (!readFields())
+        return;
+    accept();
+}
+
+void CDisplayImageDialog::onOpenPicture()
+{
+    QFileDialog chooser(this, QStringLiteral("Open"));
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setNameFilters({QStringLiteral("Pictures (*.bmp *.jpg *.png)"), QStringLiteral("All Files (*)")});
+    if (!m_strPath.isEmpty())
+        chooser.selectFile(m_strPath);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().constFirst();
+
+    readFields(); // a failed read does not stop the load
+    m_image = {};
+    std::optional<tavrel::RgbImage> picture = loadPicture(path);
+    if (!picture) {
+        say(QStringLiteral("File not found or invalid format"));
+        return;
+    }
+    m_image = std::move(*picture);
+    m_strPath = path;
+    refreshPreview(false);
+    m_strSourceSize = QStringLiteral("Source Size:  %1x%2 pixels").arg(m_image.width()).arg(m_image.height());
+    writeFields();
+}
+
+void CDisplayImageDialog::onResizeOption(int option)
+{
+    m_nResizeOption = option;
+    refreshPreview(true);
+}
+
+void CDisplayImageDialog::refreshPreview(bool readFirst)
+{
+    if (readFirst)
+        readFields();
+    if (m_image.empty())
+        m_image = m_preview; // after a failed load, fitting starts from what is shown
+    switch (m_nResizeOption) {
+    case 1:
+        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::NoResize));
+        break;
+    case 2:
+        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::Maximize));
+        break;
+    case 3:
+        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::ResizeTo, m_nWidth, m_nHeight));
+        break;
+    default:
+        break;
+    }
+    writeFields();
+    update();
+}
+
+void CDisplayImageDialog::setPreview(const tavrel::RgbImage& image)
+{
+    m_preview = image;
+    m_staticPreview->setPixmap(QPixmap::fromImage(toQImage(m_preview)));
+    // The control takes the size of its bitmap, anchored at its top-left corner.
+    const int frame = 2 * m_staticPreview->frameWidth();
+    m_staticPreview->resize(m_preview.width() + frame, m_preview.height() + frame);
+}
+
+QString CDisplayImageDialog::chooseSaveFile(const QString& filter, const QString& suffix)
+{
+    QFileDialog chooser(this, QStringLiteral("Save As"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setNameFilters({filter, QStringLiteral("All Files (*)")});
+    chooser.setDefaultSuffix(suffix);
+    if (!m_strPath.isEmpty())
+        chooser.selectFile(m_strPath);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {};
+    return chooser.selectedFiles().constFirst();
+}
+
+void CDisplayImageDialog::onSaveBmp()
+{
+    const tavrel::RgbImage bitmap = m_preview;
+    const QString path = chooseSaveFile(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
+    if (path.isEmpty())
+        return;
+    const tavrel::SaveResult r = tavrel::writeBmpFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth == 24 ? 24 : 16);
+    if (!r.ok()) {
+        say(QStringLiteral("The bitmap could not be saved to %1.\n%2")
+                .arg(path, QString::fromStdString(r.cause)).trimmed());
+        return;
+    }
+    say(QStringLiteral("Save to file complete."));
+}
+
+void CDisplayImageDialog::onSaveData()
+{
+    readFields(); // the message shows; the export goes on
+    const tavrel::RgbImage bitmap = m_preview;
+    const QString path = chooseSaveFile(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
+    if (path.isEmpty())
+        return;
+    const tavrel::SaveResult r = tavrel::writeImageDataFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth);
+    if (r.error == tavrel::SaveError::Open) {
+        say(QStringLiteral("Failed to open output file."));
+        return;
+    }
+    if (!r.ok()) {
+        say(QStringLiteral("An error occurred while writing %1.\n%2")
+                .arg(path, QString::fromStdString(r.cause)).trimmed());
+        return;
+    }
+    say(QStringLiteral("Save to file complete."));
+}
+
+void CDisplayImageDialog::say(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, AppInfo::kName, text, QMessageBox::Ok, this);
+    box.exec();
+}
