@@ -13,19 +13,6 @@ using namespace tavrel::test;
 
 namespace {
 
-// Hands the runner a port that forwards to a fake one the test keeps.
-class ForwardingPort : public Port {
-public:
-    explicit ForwardingPort(FakePort& fake) : m_fake(fake) {}
-    int write(const std::uint8_t* d, int n) override { return m_fake.write(d, n); }
-    int read(std::uint8_t* b, int n) override { return m_fake.read(b, n); }
-    void discardInput() override { m_fake.discardInput(); }
-    bool disconnected() const override { return m_fake.disconnected(); }
-
-private:
-    FakePort& m_fake;
-};
-
 std::string readAll(std::FILE* f)
 {
     std::fflush(f);

@@ -75,4 +75,18 @@ private:
     bool m_hungUp = false;
 };
 
+// A port to hand to code that owns its port (an opener's result) while the
+// test keeps the fake one: every call goes through to it.
+class ForwardingPort : public Port {
+public:
+    explicit ForwardingPort(FakePort& fake) : m_fake(fake) {}
+    int write(const std::uint8_t* d, int n) override { return m_fake.write(d, n); }
+    int read(std::uint8_t* b, int n) override { return m_fake.read(b, n); }
+    void discardInput() override { m_fake.discardInput(); }
+    bool disconnected() const override { return m_fake.disconnected(); }
+
+private:
+    FakePort& m_fake;
+};
+
 } // namespace tavrel::test

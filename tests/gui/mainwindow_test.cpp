@@ -1,0 +1,217 @@
+// The main window and the port dialog, offscreen.
+#include "CAboutDlg.h"
+#include "CComPortSettingsDialog.h"
+#include "CTavrel_InterfaceDlg.h"
+#include "FakePort.h"
+#include "ModalHelper.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+struct Rig {
+    VirtualClock clock;
+    FakePort port{clock};
+    int opens = 0;
+    int closes = 0;
+    CTavrel_InterfaceDlg dlg{[this](const std::string& text, const std::string&,
+                                    OpenError& error) -> std::unique_ptr<Port> {
+        if (text != "fake") {
+            error = {OpenStep::Create, "No such device: " + text};
+            return nullptr;
+        }
+        ++opens;
+        return std::make_unique<ForwardingPort>(port);
+    }};
+    QString status() const { return dlg.statusWindow()->toPlainText(); }
+};
+
+// Answers the port dialog: picks or types a port, then OK or Cancel.
+void answerPortDialog(const QString& port, bool ok)
+{
+    whenModal([port, ok](QWidget* w) {
+        auto* d = qobject_cast<CComPortSettingsDialog*>(w);
+        QVERIFY(d);
+        d->m_comboPort->setEditText(port);
+        d->findChild<QPushButton*>(ok ? "1" : "2")->click();
+    });
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startState()
+    {
+        Rig rig;
+        QCOMPARE(rig.dlg.windowTitle(),
+                 QString("Corvane System Module Serial Control Test Interface"));
+        QCOMPARE(rig.dlg.portDisplay()->text(), QString("emulator, 115200"));
+        QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0xFFFFFF));
+        QCOMPARE(rig.dlg.backgroundColor(), ColorRef(0x000000));
+        QVERIFY(rig.dlg.progressBar()->isHidden());
+        QVERIFY(rig.status().isEmpty());
+        for (int slot = 1; slot <= 7; ++slot)
+            QCOMPARE(rig.dlg.coords().x(slot), QString("0"));
+        // Every command button is there, found by its id.
+        for (int id : {1004, 1007, 1012, 1013, 1054, 1014, 1034, 1008, 1009, 1033, 1030, 1017,
+                       1020, 1032, 1022, 1023, 1040, 1056, 1055, 1044, 1041, 1046, 1047, 1049,
+                       1048, 1050, 1051, 1052, 1057, 1058, 1059, 1060, 1061, 1})
+            QVERIFY2(rig.dlg.button(id), qPrintable(QString::number(id)));
+        QCOMPARE(rig.dlg.button(1056)->text(), QString("Send File to SD"));
+        QVERIFY(rig.dlg.button(1)->isDefault());
+    }
+
+    void portListSelectionRule_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("index");
+        const QStringList rates = CComPortSettingsDialog::baudItems();
+        const QStringList coms = {"COM1", "COM2", "COM10", "emulator"};
+        QTest::newRow("first item found last") << rates << "115200" << 0;
+        QTest::newRow("exact") << rates << "9600" << 4;
+        QTest::newRow("prefix, from the second item on") << rates << "1" << 3;
+        QTest::newRow("letter case ignored") << coms << "EMUL" << 3;
+        QTest::newRow("COM1 before COM10 by the wrap") << coms << "com1" << 2;
+        QTest::newRow("no match") << coms << "socket://h:1" << -1;
+    }
+    void portListSelectionRule()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, text);
+        QFETCH(int, index);
+        QCOMPARE(CComPortSettingsDialog::findPrefixItem(items, text), index);
+    }
+
+    void portDialogOffersTheTextsAndEmptiesAnUnknownPort()
+    {
+        CComPortSettingsDialog d(nullptr, {"/dev/ttyS0", "emulator"});
+        QCOMPARE(d.windowTitle(), QString("Open Com Port"));
+        d.m_strPort = "socket://127.0.0.1:9";
+        d.m_strBaud = "9600";
+        whenModal([](QWidget* w) {
+            auto* dlg = qobject_cast<CComPortSettingsDialog*>(w);
+            QCOMPARE(dlg->m_comboPort->currentText(), QString());
+            QCOMPARE(dlg->m_comboBaud->currentText(), QString("9600"));
+            dlg->findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(d.exec(), int(QDialog::Accepted));
+        QCOMPARE(d.m_strPort, QString()); // OK with the empty field empties the port text
+        QCOMPARE(d.m_strBaud, QString("9600"));
+    }
+
+    void cancelChangesNothing()
+    {
+        Rig rig;
+        answerPortDialog("fake", false);
+        rig.dlg.onOpenPort();
+        QCOMPARE(rig.dlg.portDisplay()->text(), QString("emulator, 115200"));
+        QVERIFY(rig.status().isEmpty());
+        QCOMPARE(rig.opens, 0);
+    }
+
+    void aFailedOpenShowsTheNewChoiceAndTheReason()
+    {
+        Rig rig;
+        answerPortDialog("/dev/tavrel-none", true);
+        rig.dlg.onOpenPort();
+        QCOMPARE(rig.dlg.portDisplay()->text(), QString("/dev/tavrel-none, 115200"));
+        QCOMPARE(rig.status(),
+                 QString("Error Creating Com Port Interface.\nNo such device: /dev/tavrel-none"));
+        QVERIFY(!rig.dlg.link().isOpen());
+        // The dialog is offered again.
+        answerPortDialog("fake", true);
+        rig.dlg.onOpenPort();
+        QCOMPARE(rig.status(), QString("COM Port open successful."));
+    }
+
+    void openTwiceThenCloseTwice()
+    {
+        Rig rig;
+        answerPortDialog("fake", true);
+        rig.dlg.onOpenPort();
+        QVERIFY(rig.dlg.link().isOpen());
+        auto seen = std::make_shared<QString>();
+        whenModal([seen](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            *seen = box->text();
+            box->accept();
+        });
+        rig.dlg.button(1004)->click();
+        QCOMPARE(*seen, QString("Port is already open."));
+        QCOMPARE(rig.opens, 1);
+
+        rig.dlg.button(1007)->click();
+        QCOMPARE(rig.status(), QString("Serial Port Closed."));
+        rig.dlg.statusWindow()->setPlainText("typed");
+        rig.dlg.button(1007)->click();
+        QCOMPARE(rig.status(), QString("typed")); // the second close shows nothing
+    }
+
+    void clearScreenShowsTheLogAndTheVerdict()
+    {
+        Rig rig;
+        rig.dlg.button(1012)->click(); // no port open: nothing waits
+        QCOMPARE(rig.status(),
+                 QString("Erase Screen: 126,71,69 : 0 bytes written\n> No response!"));
+        answerPortDialog("fake", true);
+        rig.dlg.onOpenPort();
+        rig.port.feed({6}, 5);
+        rig.dlg.button(1012)->click();
+        QCOMPARE(rig.status(),
+                 QString("Erase Screen: 126,71,69 : 3 bytes written\n> Command Acknowledged"));
+        QCOMPARE(rig.port.written(), (Bytes{126, 71, 69}));
+    }
+
+    void enterInTheStatusWindowQuitsLikeQuit()
+    {
+        Rig rig;
+        answerPortDialog("fake", true);
+        rig.dlg.onOpenPort();
+        rig.dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.dlg));
+        rig.dlg.statusWindow()->setFocus();
+        QTest::keyClick(rig.dlg.statusWindow(), Qt::Key_Return);
+        QCOMPARE(rig.dlg.result(), int(QDialog::Accepted));
+        QVERIFY(!rig.dlg.link().holdsPort());
+        QCOMPARE(rig.status(), QString("Serial Port Closed."));
+    }
+
+    void escapeEndsWithoutClosePort()
+    {
+        Rig rig;
+        answerPortDialog("fake", true);
+        rig.dlg.onOpenPort();
+        rig.dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.dlg));
+        QTest::keyClick(&rig.dlg, Qt::Key_Escape);
+        QCOMPARE(rig.dlg.result(), int(QDialog::Rejected));
+        QVERIFY(rig.dlg.link().isOpen()); // Close Port did not run
+    }
+
+    void aboutBox()
+    {
+        CAboutDlg about;
+        QCOMPARE(about.windowTitle(), QString("About Tavrel_Interface"));
+        bool found = false;
+        for (QLabel* l : about.findChildren<QLabel*>())
+            found = found || l->text() == "Tavrel_Interface Version 1.0";
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
