@@ -5,6 +5,7 @@
 #include "CComPortSettingsDialog.h"
 #include "DialogUnits.h"
 #include "auxio/AuxioHandlers.h"
+#include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
 #include "display/DisplayHandlers.h"
 #include "image/ImageHandlers.h"
@@ -20,18 +21,6 @@
 #include <QPushButton>
 
 using namespace tavrel;
-
-namespace {
-
-QString swatchStyle(ColorRef c)
-{
-    return QStringLiteral("background-color: rgb(%1, %2, %3);")
-        .arg(redOf(c))
-        .arg(greenOf(c))
-        .arg(blueOf(c));
-}
-
-} // namespace
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     : QDialog(parent), m_link(std::move(opener))
@@ -94,6 +83,13 @@ void CTavrel_InterfaceDlg::buildLayout()
         du.place(l, x, y, w, h);
         return l;
     };
+    auto picker = [&](int id, int x, int y, int w, int h) {
+        auto* b = new CXColourPicker(this);
+        b->setObjectName(QString::number(id));
+        du.place(b, x, y, w, h);
+        m_buttons.insert(id, b);
+        return b;
+    };
     // Group boxes first, so they lie behind the controls they frame.
     group(QStringLiteral("Serial Port"), 6, 6, 162, 96);
     group(QStringLiteral("General Functions"), 174, 6, 294, 96);
@@ -111,12 +107,12 @@ void CTavrel_InterfaceDlg::buildLayout()
           60, 36);
 
     label(QStringLiteral("Background Color:"), 180, 25, 62, 11);
-    m_background = addButton(1011, QString(), 186, 36, 79, 18);
+    m_background = picker(1011, 186, 36, 79, 18);
     m_background->setAccessibleName(QStringLiteral("Background Color"));
     addButton(1013, QStringLiteral("Set Background Color"), 186, 60, 78, 18);
     addButton(1012, QStringLiteral("Clear Screen"), 186, 78, 78, 18);
     label(QStringLiteral("Foreground Color:"), 282, 25, 62, 11);
-    m_foreground = addButton(1010, QString(), 288, 36, 79, 18);
+    m_foreground = picker(1010, 288, 36, 79, 18);
     m_foreground->setAccessibleName(QStringLiteral("Foreground Color"));
     addButton(1054, QStringLiteral("Set Foreground Color"), 288, 60, 78, 18);
     addButton(1014, QStringLiteral("Read Pixel Color"), 288, 78, 78, 18);
@@ -199,21 +195,13 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     m_busy = false;
 }
 
-ColorRef CTavrel_InterfaceDlg::foregroundColor() const { return m_foregroundColor; }
+ColorRef CTavrel_InterfaceDlg::foregroundColor() const { return m_foreground->GetColor(); }
 
-void CTavrel_InterfaceDlg::setForegroundColor(ColorRef color)
-{
-    m_foregroundColor = color;
-    m_foreground->setStyleSheet(swatchStyle(color));
-}
+void CTavrel_InterfaceDlg::setForegroundColor(ColorRef color) { m_foreground->SetColor(color); }
 
-ColorRef CTavrel_InterfaceDlg::backgroundColor() const { return m_backgroundColor; }
+ColorRef CTavrel_InterfaceDlg::backgroundColor() const { return m_background->GetColor(); }
 
-void CTavrel_InterfaceDlg::setBackgroundColor(ColorRef color)
-{
-    m_backgroundColor = color;
-    m_background->setStyleSheet(swatchStyle(color));
-}
+void CTavrel_InterfaceDlg::setBackgroundColor(ColorRef color) { m_background->SetColor(color); }
 
 void CTavrel_InterfaceDlg::presetPort(const QString& portText, const QString& baudText)
 {

@@ -16,6 +16,9 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+namespace tavrel {
+class CXColourPicker;
+}
 
 // The main window: the port and its texts, the colour buttons, the status
 // window, the progress bar and the remembered coordinate texts; one button
@@ -71,11 +74,9 @@ private:
     QLabel* m_portDisplay = nullptr;
     QPlainTextEdit* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
-    // colour buttons: plain swatches until the palette buttons take their place
-    QPushButton* m_foreground = nullptr;
-    QPushButton* m_background = nullptr;
-    tavrel::ColorRef m_foregroundColor = tavrel::kWhite;
-    tavrel::ColorRef m_backgroundColor = tavrel::kBlack;
+    // the colour buttons hold the two colours themselves
+    tavrel::CXColourPicker* m_foreground = nullptr;
+    tavrel::CXColourPicker* m_background = nullptr;
     std::unique_ptr<QtOperator> m_op;
     bool m_busy = false;
 };
