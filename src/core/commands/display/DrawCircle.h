@@ -5,7 +5,7 @@
 namespace tavrel {
 
 struct CircleParams {
-    Point centre;
+    Point centre{};
     std::int32_t radius = 3;     // not checked: any value goes out as its low 16 bits
     bool solid = false;          // "Solid Circle"
     bool fillBackground = false; // "Fill with Background Color"

@@ -5,8 +5,8 @@
 namespace tavrel {
 
 struct LineParams {
-    Point p1;
-    Point p2;
+    Point p1{};
+    Point p2{};
 };
 
 // Draw Line: both points through the bounds rule, then 126, 68, 76

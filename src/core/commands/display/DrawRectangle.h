@@ -5,8 +5,8 @@
 namespace tavrel {
 
 struct RectangleParams {
-    Point p1;
-    Point p2;
+    Point p1{};
+    Point p2{};
     bool fill = false;           // "Fill Rectangle"
     bool fillBackground = false; // "Fill with Background Color"
 };

@@ -5,9 +5,9 @@
 namespace tavrel {
 
 struct TriangleParams {
-    Point p1;
-    Point p2;
-    Point p3;
+    Point p1{};
+    Point p2{};
+    Point p3{};
     bool solid = false;          // "Solid Triangle"
     bool fillBackground = false; // "Fill with Background Color"
 };

@@ -8,9 +8,9 @@
 namespace tavrel {
 
 struct CharacterParams {
-    Point at;
+    Point at{};
     std::string character = "R"; // UTF-8; only its first character is sent
-    TextOptions options;
+    TextOptions options{};
 };
 
 // The byte for the character field: its first character's code AND 127, 0 when empty.

@@ -13,9 +13,9 @@ namespace tavrel {
 constexpr std::size_t kMaxPrintText = 291;
 
 struct PrintTextParams {
-    Point at;
+    Point at{};
     std::string text = "Enter Text Here."; // UTF-8; line breaks as "\r\n"
-    TextOptions options;
+    TextOptions options{};
 };
 
 // The checks before anything is sent: the position through the bounds rule,

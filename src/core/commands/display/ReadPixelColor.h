@@ -10,7 +10,7 @@ namespace tavrel {
 
 // Set Pixel and Read Pixel Color: one point.
 struct PixelParams {
-    Point at;
+    Point at{};
 };
 
 struct ReadPixelResult {

@@ -1,0 +1,145 @@
+// Print Character and Print Text String against the fake port: flags, the
+// character rule, the text packet and its length limit.
+#include "commands/display/PrintCharacter.h"
+#include "commands/display/PrintTextString.h"
+
+#include "FakePort.h"
+#include "RecordingOperator.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrel {
+namespace {
+
+using test::FakePort;
+using test::RecordingOperator;
+using test::VirtualClock;
+
+class DisplayTextTest : public ::testing::Test {
+protected:
+    DisplayTextTest()
+    {
+        port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
+    }
+
+    VirtualClock clock;
+    FakePort port{clock};
+    RecordingOperator op;
+    CommandContext ctx{port, clock, op};
+};
+
+TEST_F(DisplayTextTest, printCharacterWithThePresetsSendsNineBytes)
+{
+    EXPECT_EQ(printCharacter({Point{10, 20}}, ctx), Outcome::Done);
+    EXPECT_EQ(port.written(), (Bytes{126, 84, 67, 0, 10, 0, 20, 0, 82}));
+    EXPECT_EQ(port.discards(), 0);
+    EXPECT_EQ(op.status(),
+              "Text Character: 126,84,67,0,10,0,20,0,82,: 9 bytes written\r\n> Command Acknowledged");
+}
+
+TEST_F(DisplayTextTest, flagsAreTheFontIndexPlusFourForColumnRowPlusEightForTransparent)
+{
+    struct Case {
+        TextOptions options;
+        std::uint8_t flags;
+    };
+    const std::vector<Case> cases = {
+        {{0, false, false}, 0}, {{1, false, false}, 1}, {{0, true, false}, 4},
+        {{0, false, true}, 8},  {{1, true, true}, 13},  {{0, true, true}, 12},
+    };
+    for (const Case& c : cases) {
+        port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
+        printCharacter({Point{0, 0}, "R", c.options}, ctx);
+        EXPECT_EQ(port.writes().back().bytes[3], c.flags);
+        printTextString({Point{0, 0}, "", c.options}, ctx);
+        EXPECT_EQ(port.writes().back().bytes[3], c.flags);
+    }
+}
+
+TEST_F(DisplayTextTest, characterIsTheFirstCharacterCodeAnd127)
+{
+    struct Case {
+        std::string field;
+        std::uint8_t byte;
+    };
+    const std::vector<Case> cases = {
+        {"AB", 65},
+        {"", 0},
+        {"\xC3\xA9", 105},          // e with acute accent, 233
+        {"\xE2\x82\xAC", 44},       // euro sign, 8364
+        {"\xF0\x9F\x98\x80", 61},   // outside 16 bits: its first code unit, 0xD83D
+        {"\x7F", 127},
+        {" x", 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(printCharacter({Point{1, 2}, c.field}, ctx), Outcome::Done);
+        EXPECT_EQ(port.writes().back().bytes, (Bytes{126, 84, 67, 0, 1, 0, 2, 0, c.byte}));
+    }
+}
+
+TEST_F(DisplayTextTest, printTextWithThePresetTextSendsItAndItsClosingZero)
+{
+    EXPECT_EQ(printTextString({Point{0, 0}}, ctx), Outcome::Done);
+    const Bytes expected = {126, 84, 83, 0, 0, 0, 0, 0, 69, 110, 116, 101, 114, 32, 84, 101, 120,
+                            116, 32, 72, 101, 114, 101, 46, 0};
+    EXPECT_EQ(port.written(), expected);
+    EXPECT_EQ(op.status(), "Text Character: 126,84,83,0,0,0,0,0,69,110,116,101,114,32,84,101,120,"
+                           "116,32,72,101,114,101,46,0,: 25 bytes written\r\n> Command Acknowledged");
+}
+
+TEST_F(DisplayTextTest, textBytesFollowTheCharacterRule)
+{
+    struct Case {
+        std::string text;
+        Bytes tail; // after the eight bytes of head, flags and position
+    };
+    const std::vector<Case> cases = {
+        {"", {0}},
+        {"a\r\nb", {97, 13, 10, 98, 0}},
+        {"caf\xC3\xA9 \xE2\x82\xAC", {99, 97, 102, 105, 32, 44, 0}},
+        {std::string("~\0~", 3), {126, 0, 126, 0}},
+    };
+    for (const Case& c : cases) {
+        printTextString({Point{300, 200}, c.text, {1, true, false}}, ctx);
+        Bytes expected = {126, 84, 83, 5, 44, 1, 200, 0};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(port.writes().back().bytes, expected);
+    }
+}
+
+TEST_F(DisplayTextTest, aTextOf291CharactersFillsThePacketAndOneMoreIsRefused)
+{
+    EXPECT_EQ(printTextString({Point{0, 0}, std::string(291, 'x')}, ctx), Outcome::Done);
+    EXPECT_EQ(port.written().size(), 300u);
+    // Characters are counted, not UTF-8 bytes: 291 accented letters still fit.
+    std::string accented;
+    for (int i = 0; i < 291; ++i)
+        accented += "\xC3\xA9";
+    EXPECT_EQ(printTextString({Point{0, 0}, accented}, ctx), Outcome::Done);
+    EXPECT_EQ(port.writes().back().bytes.size(), 300u);
+
+    op.setStatus("before");
+    const std::size_t writes = port.writes().size();
+    EXPECT_EQ(printTextString({Point{0, 0}, std::string(292, 'x')}, ctx), Outcome::Refused);
+    EXPECT_EQ(port.writes().size(), writes);
+    EXPECT_EQ(op.events, std::vector<std::string>{"message[Print Text Error]: Text too long! No more "
+                                                  "than 291 characters can be printed at once."});
+    EXPECT_EQ(op.status(), "before");
+}
+
+TEST_F(DisplayTextTest, positionIsCheckedWithTheBoundsRuleAlsoInColumnRowMode)
+{
+    EXPECT_EQ(printCharacter({Point{39, 14}, "R", {0, true, false}}, ctx), Outcome::Done);
+    EXPECT_EQ(printCharacter({Point{0, 300}, "R", {0, true, false}}, ctx), Outcome::Refused);
+    EXPECT_EQ(printTextString({Point{320, 0}}, ctx), Outcome::Refused);
+    EXPECT_EQ(port.writes().size(), 1u);
+    EXPECT_EQ(op.status(), "Set pixel bounds error.");
+    // An off-screen position is reported before a long text is.
+    op.events.clear();
+    EXPECT_EQ(printTextString({Point{-1, 0}, std::string(400, 'x')}, ctx), Outcome::Refused);
+    EXPECT_EQ(op.events, std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"});
+}
+
+} // namespace
+} // namespace tavrel
