@@ -71,6 +71,9 @@ private slots:
             QVERIFY2(rig.dlg.button(id), qPrintable(QString::number(id)));
         QCOMPARE(rig.dlg.button(1056)->text(), QString("Send File to SD"));
         QVERIFY(rig.dlg.button(1)->isDefault());
+        // A picture of the window for a person to look at, when asked for.
+        if (const QByteArray dir = qgetenv("TAVREL_SCREENSHOT_DIR"); !dir.isEmpty())
+            rig.dlg.grab().save(QString::fromLocal8Bit(dir) + "/mainwindow.png");
     }
 
     void portListSelectionRule_data()
