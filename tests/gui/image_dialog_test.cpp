@@ -1,0 +1,356 @@
+// The picture dialog and the Display Image button, offscreen.
+#include "CTavrel_InterfaceDlg.h"
+#include "FakePort.h"
+#include "ModalHelper.h"
+#include "image/CDisplayImageDialog.h"
+#include "image/QtImages.h"
+
+#include "image/Fitting.h"
+#include "image/ImageDataFile.h"
+#include "image/PixelFormat.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+class ForwardingPort : public Port {
+public:
+    explicit ForwardingPort(FakePort& fake) : m_fake(fake) {}
+    int write(const std::uint8_t* d, int n) override { return m_fake.write(d, n); }
+    int read(std::uint8_t* b, int n) override { return m_fake.read(b, n); }
+    void discardInput() override { m_fake.discardInput(); }
+    bool disconnected() const override { return m_fake.disconnected(); }
+
+private:
+    FakePort& m_fake;
+};
+
+// The main window on a fake port that is open from the start.
+struct Rig {
+    VirtualClock clock;
+    FakePort port{clock};
+    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) -> std::unique_ptr<Port> {
+        return std::make_unique<ForwardingPort>(port);
+    }};
+    Rig()
+    {
+        dlg.link().setTexts("fake", "115200");
+        dlg.link().openAndReport(dlg.op());
+    }
+    QString status() const { return dlg.statusWindow()->toPlainText(); }
+};
+
+// Every pixel different, so a crop, a scale and a copy tell themselves apart.
+QImage pattern(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixelColor(x, y, QColor(x & 255, y & 255, ((x >> 8) << 4) | (y >> 8)));
+    return img;
+}
+
+template <typename T>
+T* child(QWidget* w, int id)
+{
+    T* c = w->findChild<T*>(QString::number(id));
+    if (!c)
+        qFatal("no control %d", id);
+    return c;
+}
+
+// Answers the next file dialog with a path.
+void chooseFile(const QString& path)
+{
+    whenModal([path](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        if (!fd)
+            qFatal("expected a file dialog");
+        fd->selectFile(path);
+        static_cast<QDialog*>(fd)->accept();
+    });
+}
+
+// Closes the next message box, noting "caption|text".
+std::shared_ptr<QString> closeMessage()
+{
+    auto seen = std::make_shared<QString>();
+    whenModal([seen](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            *seen = box->windowTitle() + "|" + box->text();
+            box->accept();
+        }
+    });
+    return seen;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+// The offscreen platform says so whenever a dialog asks for its size hints.
+void dropPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith(QLatin1String("This plugin does not support")))
+        g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+class ImageDialogTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        g_previousHandler = qInstallMessageHandler(dropPlatformWarnings);
+        QVERIFY(m_dir.isValid());
+        QVERIFY(pattern(640, 480).save(file("big.png")));
+        QVERIFY(pattern(100, 80).save(file("small.jpg"), "JPEG", 100));
+        QFile bogus(file("bogus.png"));
+        QVERIFY(bogus.open(QIODevice::WriteOnly));
+        bogus.write("not a picture");
+    }
+
+    void opensWithPlaceholderAndPresets()
+    {
+        CDisplayImageDialog d;
+        d.m_strX = "12abc";
+        d.m_strY = " 7";
+        d.show();
+        QCOMPARE(d.windowTitle(), QString("Display Image"));
+        QCOMPARE(child<QLineEdit>(&d, 1011)->text(), QString("12abc"));
+        QCOMPARE(child<QLineEdit>(&d, 1012)->text(), QString(" 7"));
+        QCOMPARE(child<QLineEdit>(&d, 1014)->text(), QString("320"));
+        QCOMPARE(child<QLineEdit>(&d, 1015)->text(), QString("240"));
+        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString());
+        QVERIFY(child<QRadioButton>(&d, 1031)->isChecked());
+        QVERIFY(child<QRadioButton>(&d, 1034)->isChecked());
+        QCOMPARE(d.previewImage(), placeholderPicture());
+        QCOMPARE(d.previewImage().width(), 320);
+        QCOMPARE(d.previewImage().height(), 240);
+        // One screen pixel per image pixel, inside the border.
+        const QLabel* preview = child<QLabel>(&d, 1001);
+        QCOMPARE(preview->size(), QSize(320, 240) + QSize(2, 2) * preview->frameWidth());
+        QVERIFY(child<QPushButton>(&d, 1)->isDefault());
+    }
+
+    void loadFitsEachOptionFromTheFile()
+    {
+        CDisplayImageDialog d;
+        d.show();
+        chooseFile(file("big.png"));
+        child<QPushButton>(&d, 1003)->click();
+        QCOMPARE(d.previewImage(), toRgbImage(pattern(640, 480).copy(0, 0, 320, 240)));
+        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
+        QCOMPARE(d.m_strPath, file("big.png"));
+
+        // Sizes typed take effect only at the next refresh.
+        child<QRadioButton>(&d, 1033)->click();
+        child<QLineEdit>(&d, 1014)->setText("100");
+        child<QLineEdit>(&d, 1015)->setText("50");
+        QCOMPARE(d.previewImage().width(), 320);
+        child<QRadioButton>(&d, 1033)->click();
+        QCOMPARE(d.previewImage(), fitImage(toRgbImage(pattern(640, 480)), ResizeOption::ResizeTo, 100, 50));
+
+        // Switching does not compound: Maximize fits the file again.
+        child<QRadioButton>(&d, 1032)->click();
+        QCOMPARE(d.previewImage(), fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
+
+        // The bit depth never touches the preview.
+        const RgbImage before = d.previewImage();
+        child<QRadioButton>(&d, 1052)->click();
+        QCOMPARE(d.m_nBitDepth, 24);
+        QCOMPARE(d.previewImage(), before);
+
+        chooseFile(file("small.jpg"));
+        child<QPushButton>(&d, 1003)->click();
+        QCOMPARE(d.previewImage().width(), 320); // still Maximize: 3.2 x 3
+        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  100x80 pixels"));
+        child<QRadioButton>(&d, 1031)->click();
+        QCOMPARE(d.previewImage().width(), 100);
+        QCOMPARE(d.previewImage().height(), 80);
+    }
+
+    void failedLoadKeepsThePreviewAndLaterFittingStartsFromIt()
+    {
+        CDisplayImageDialog d;
+        d.show();
+        chooseFile(file("big.png"));
+        child<QPushButton>(&d, 1003)->click();
+        const RgbImage fitted = d.previewImage();
+
+        whenModal([this](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            QVERIFY(fd);
+            closeMessage(); // answers the message box that follows
+            fd->selectFile(file("bogus.png"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        child<QPushButton>(&d, 1003)->click();
+        QCOMPARE(d.previewImage(), fitted);
+        QCOMPARE(d.m_strPath, file("big.png"));
+        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
+        QVERIFY(d.m_image.empty());
+
+        // Maximize now scales the bitmap shown (the top-left quarter), not the file.
+        child<QRadioButton>(&d, 1032)->click();
+        QCOMPARE(d.previewImage(), fitted);
+        QVERIFY(d.previewImage() != fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
+    }
+
+    void failedLoadSaysSo()
+    {
+        CDisplayImageDialog d;
+        d.show();
+        std::shared_ptr<QString> seen;
+        whenModal([&](QWidget* w) {
+            seen = closeMessage();
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            fd->selectFile(file("bogus.png"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        child<QPushButton>(&d, 1003)->click();
+        QTRY_VERIFY(seen && !seen->isEmpty());
+        QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
+        QCOMPARE(d.previewImage(), placeholderPicture());
+    }
+
+    void widthZeroIsRefusedAndTheDialogStaysOpen()
+    {
+        CDisplayImageDialog d;
+        d.show();
+        chooseFile(file("big.png"));
+        child<QPushButton>(&d, 1003)->click();
+        const RgbImage shown = d.previewImage();
+
+        child<QLineEdit>(&d, 1014)->setText("0");
+        std::shared_ptr<QString> seen = closeMessage();
+        child<QPushButton>(&d, 1)->click();
+        QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 320."));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(d.m_image, shown); // the copy of the preview
+
+        // A refresh with the bad width keeps within the screen and leaves the text to correct.
+        seen = closeMessage();
+        child<QRadioButton>(&d, 1033)->click();
+        QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 320."));
+        QVERIFY(!d.previewImage().empty());
+        QCOMPARE(child<QLineEdit>(&d, 1014)->text(), QString("0"));
+
+        child<QLineEdit>(&d, 1014)->setText("abc");
+        seen = closeMessage();
+        child<QPushButton>(&d, 1)->click();
+        QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer."));
+        QVERIFY(d.isVisible());
+
+        child<QLineEdit>(&d, 1014)->setText("320");
+        child<QLineEdit>(&d, 1015)->setText("241");
+        seen = closeMessage();
+        child<QPushButton>(&d, 1)->click();
+        QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 240."));
+        QVERIFY(d.isVisible());
+    }
+
+    void exportsWriteThePreview()
+    {
+        CDisplayImageDialog d;
+        d.show();
+        // Save Data before any picture: the placeholder, 16 bits.
+        std::shared_ptr<QString> seen;
+        whenModal([&](QWidget* w) {
+            seen = closeMessage();
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            fd->selectFile(file("placeholder"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        child<QPushButton>(&d, 1004)->click();
+        QTRY_COMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
+        QFile dat(file("placeholder.dat")); // the default extension added
+        QVERIFY(dat.open(QIODevice::ReadOnly));
+        const QByteArray bytes = dat.readAll();
+        const Bytes expected = imageDataFile(placeholderPicture(), 16);
+        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()), qsizetype(expected.size())));
+        QCOMPARE(bytes.left(5), QByteArray("\x40\x01\xF0\x00\x10", 5));
+
+        // Save BMP at 24 bits reads back as the preview.
+        child<QRadioButton>(&d, 1052)->click();
+        whenModal([&](QWidget* w) {
+            seen = closeMessage();
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            fd->selectFile(file("shot.bmp"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        child<QPushButton>(&d, 1002)->click();
+        QTRY_COMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
+        QImage back(file("shot.bmp"));
+        QCOMPARE(back.depth() >= 24, true);
+        QCOMPARE(toRgbImage(back), placeholderPicture());
+    }
+
+    void okWithoutPictureSendsThePlaceholder()
+    {
+        Rig rig;
+        rig.port.feed({6});
+        rig.dlg.coords().set(1, "12abc", "3");
+        whenModal([](QWidget* w) {
+            auto* d = qobject_cast<CDisplayImageDialog*>(w);
+            QVERIFY(d);
+            QCOMPARE(child<QLineEdit>(d, 1011)->text(), QString("12abc"));
+            child<QPushButton>(d, 1)->click();
+        });
+        rig.dlg.button(1030)->click();
+
+        const Bytes sent = rig.port.written();
+        QCOMPARE(sent.size(), std::size_t(12 + 320 * 240 * 2));
+        QCOMPARE(Bytes(sent.begin(), sent.begin() + 12), (Bytes{126, 68, 73, 12, 0, 3, 0, 64, 1, 240, 0, 16}));
+        QVERIFY(Bytes(sent.begin() + 12, sent.end()) == pixelStream(placeholderPicture(), 16));
+        QCOMPARE(rig.status(), QString("Display Image: 126, 68, 73, 12, 0, 3, 0, 64, 1, 240, ... : 153612 bytes written\n"
+                                       "> Command Acknowledged"));
+        QVERIFY(rig.dlg.progressBar()->isHidden());
+        QCOMPARE(rig.dlg.coords().x(1), QString("12abc"));
+    }
+
+    void cornerOffTheScreenIsRefusedAndNotRemembered()
+    {
+        Rig rig;
+        std::shared_ptr<QString> seen;
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<CDisplayImageDialog*>(w);
+            QVERIFY(d);
+            child<QLineEdit>(d, 1011)->setText("320");
+            seen = closeMessage();
+            child<QPushButton>(d, 1)->click();
+        });
+        rig.dlg.button(1030)->click();
+        QTRY_COMPARE(*seen, QString("Set Pixel Error|Pixel out of bounds!"));
+        QCOMPARE(rig.status(), QString("Set pixel bounds error."));
+        QVERIFY(rig.port.writes().empty());
+        QCOMPARE(rig.dlg.coords().x(1), QString("0"));
+    }
+
+    void doneSendsNothing()
+    {
+        Rig rig;
+        whenModal([](QWidget* w) { child<QPushButton>(w, 2)->click(); });
+        rig.dlg.button(1030)->click();
+        QVERIFY(rig.port.writes().empty());
+    }
+};
+
+QTEST_MAIN(ImageDialogTest)
+#include "image_dialog_test.moc"
