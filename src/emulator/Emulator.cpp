@@ -129,8 +129,10 @@ void Emulator::lineReadable()
     }
     m_received += static_cast<long>(in.size());
     m_traffic.received(in, nowNs());
-    if (hangUp)
+    if (hangUp) {
         m_line->hangUp();
+        m_received = 0; // a TCP line takes its next client, who gets the same count
+    }
     pump();
 }
 

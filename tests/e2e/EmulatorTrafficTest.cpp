@@ -1,0 +1,84 @@
+// The emulator's line shaping on a virtual clock: pacing to the line rate and
+// the fault modes that bend the module's answers.
+
+#include "Traffic.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrel::emulator {
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000; // nanoseconds
+
+std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t value)
+{
+    return std::vector<std::uint8_t>(n, value);
+}
+
+TEST(EmulatorTraffic, withoutARateEverythingPassesAtOnce)
+{
+    Traffic traffic(0, {});
+    traffic.received(bytes(5000, 1), 0);
+    EXPECT_EQ(traffic.takeIncoming(0).size(), 5000u);
+    const auto answer = bytes(3, 6);
+    traffic.answered(answer.data(), answer.size(), 0);
+    EXPECT_EQ(traffic.takeOutgoing(0), answer);
+    EXPECT_EQ(traffic.nextDueNs(), Traffic::kNever);
+}
+
+TEST(EmulatorTraffic, atNineThousandSixHundredBaudABytetakesTenBitTimes)
+{
+    // 10 bits at 9600 baud: 1.0417 ms a byte, in both directions.
+    Traffic traffic(9600, {});
+    traffic.received(bytes(10, 1), 0);
+    EXPECT_TRUE(traffic.takeIncoming(1 * kMs).empty());
+    EXPECT_EQ(traffic.nextDueNs(), 1'041'666);
+    EXPECT_EQ(traffic.takeIncoming(1'041'666).size(), 1u);
+    EXPECT_EQ(traffic.takeIncoming(5 * kMs).size(), 3u);
+    EXPECT_EQ(traffic.takeIncoming(11 * kMs).size(), 6u);
+
+    // A line that was idle gives no credit for the time it stood still.
+    traffic.received(bytes(2, 1), 1000 * kMs);
+    EXPECT_TRUE(traffic.takeIncoming(1000 * kMs + kMs).empty());
+    EXPECT_EQ(traffic.takeIncoming(1000 * kMs + 3 * kMs).size(), 2u);
+
+    const auto answer = bytes(4, 6);
+    traffic.answered(answer.data(), answer.size(), 2000 * kMs);
+    EXPECT_EQ(traffic.takeOutgoing(2000 * kMs + 2 * kMs).size(), 1u);
+    EXPECT_EQ(traffic.takeOutgoing(2000 * kMs + 5 * kMs).size(), 3u);
+}
+
+TEST(EmulatorTraffic, slowHoldsEachAnswerBackForItsDelay)
+{
+    Traffic traffic(0, {Fault::Kind::Slow, 700});
+    const auto answer = bytes(1, 6);
+    traffic.answered(answer.data(), answer.size(), 10 * kMs);
+    EXPECT_TRUE(traffic.takeOutgoing(709 * kMs).empty());
+    EXPECT_EQ(traffic.nextDueNs(), 710 * kMs);
+    EXPECT_EQ(traffic.takeOutgoing(710 * kMs), answer);
+}
+
+TEST(EmulatorTraffic, silentAnswersNothingEver)
+{
+    Traffic traffic(0, {Fault::Kind::Silent, 0});
+    const auto answer = bytes(3, 6);
+    traffic.answered(answer.data(), answer.size(), 0);
+    EXPECT_TRUE(traffic.takeOutgoing(3600'000 * kMs).empty());
+    EXPECT_EQ(traffic.nextDueNs(), Traffic::kNever);
+}
+
+TEST(EmulatorTraffic, garbageKeepsTheLengthAndNeverLooksLikeAStatus)
+{
+    Traffic traffic(0, {Fault::Kind::Garbage, 0});
+    const auto answer = bytes(5000, 6);
+    traffic.answered(answer.data(), answer.size(), 0);
+    const auto out = traffic.takeOutgoing(0);
+    ASSERT_EQ(out.size(), answer.size());
+    for (const std::uint8_t b : out) {
+        EXPECT_NE(b, 6);
+        EXPECT_NE(b, 15);
+    }
+}
+
+} // namespace
+} // namespace tavrel::emulator
