@@ -1,0 +1,239 @@
+// The tone, ADC, DAC and pin dialogs offscreen: captions, presets, sizes,
+// visible Cancel buttons, and the main window's auxio buttons end to end on a
+// fake port.
+#include "CTavrel_InterfaceDlg.h"
+#include "DialogUnits.h"
+#include "FakePort.h"
+#include "ModalHelper.h"
+#include "auxio/CPlayToneDialog.h"
+#include "auxio/CReadAdcDialog.h"
+#include "auxio/CSetDacDialog.h"
+#include "auxio/CSetPinDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+struct Rig {
+    VirtualClock clock;
+    FakePort port{clock};
+    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
+        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
+    }};
+    Rig()
+    {
+        whenModal([](QWidget* w) { w->findChild<QPushButton*>("1")->click(); });
+        dlg.onOpenPort();
+    }
+    QString status() const { return dlg.statusWindow()->toPlainText(); }
+};
+
+QStringList labelTexts(QWidget* w)
+{
+    QStringList texts;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        texts << l->text();
+    return texts;
+}
+
+QString text(QWidget* w, const char* id)
+{
+    if (auto* e = w->findChild<QLineEdit*>(id))
+        return e->text();
+    if (auto* r = w->findChild<QRadioButton*>(id))
+        return r->text();
+    return QStringLiteral("(no control %1)").arg(id);
+}
+
+bool checked(QWidget* w, const char* id)
+{
+    auto* r = w->findChild<QRadioButton*>(id);
+    return r && r->isChecked();
+}
+
+// The dialog's size in dialog units and its two visible buttons.
+void checkFrame(QWidget* w, const QString& title, int width, int height)
+{
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->size(), DialogUnits(w).size(width, height));
+    auto* ok = w->findChild<QPushButton*>("1");
+    auto* cancel = w->findChild<QPushButton*>("2");
+    QVERIFY(ok && ok->isVisible() && ok->isDefault());
+    QVERIFY(cancel && cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    // A picture of the dialog for a person to look at, when asked for.
+    if (const QByteArray dir = qgetenv("TAVREL_SCREENSHOT_DIR"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + "/" + title + ".png");
+}
+
+// Closes the message box open now and hands back its text.
+void takeMessage(std::shared_ptr<QString> seen, const std::function<void()>& whileOpen = {})
+{
+    whenModal([seen, whileOpen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        *seen = box->text();
+        if (whileOpen)
+            whileOpen();
+        box->accept();
+    });
+}
+
+} // namespace
+
+class AuxioDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void playToneShowsItsPresetsAndHints()
+    {
+        CPlayToneDialog dlg;
+        whenModal([](QWidget* w) {
+            checkFrame(w, "Play Tone", 172, 184);
+            QCOMPARE(text(w, "1018"), QStringLiteral("440"));
+            QCOMPARE(text(w, "1019"), QStringLiteral("500"));
+            QCOMPARE(text(w, "1020"), QStringLiteral("3"));
+            for (const char* t : {"Frequency [Hz]:", "Duration [ms]:", "Attenuation:", "40 to 40000",
+                                  "1000 = 1 second", "0= loud, 8=soft"})
+                QVERIFY2(labelTexts(w).contains(t), t);
+            w->findChild<QLineEdit*>("1018")->setText("70000");
+            w->findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_strFrequency, QStringLiteral("70000")); // not range-checked
+    }
+
+    void readAdcCaptionsKeepTheirTwoBlanks()
+    {
+        CReadAdcDialog dlg;
+        whenModal([](QWidget* w) {
+            checkFrame(w, "Read ADC Channel", 168, 118);
+            QCOMPARE(text(w, "1031"), QStringLiteral("CH0  Spare Channel"));
+            QCOMPARE(text(w, "1032"), QStringLiteral("CH1 Accelerometer X axis"));
+            QCOMPARE(text(w, "1033"), QStringLiteral("CH2 Accelerometer Y axis"));
+            QCOMPARE(text(w, "1034"), QStringLiteral("CH3 Accelerometer Z axis"));
+            QVERIFY(checked(w, "1031"));
+            w->findChild<QRadioButton*>("1034")->click();
+            QVERIFY(!checked(w, "1031"));
+            w->findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_nChannel, 3);
+    }
+
+    void setDacPresetsAndCaptions()
+    {
+        CSetDacDialog dlg;
+        whenModal([](QWidget* w) {
+            checkFrame(w, "Set DAC Channel", 166, 160);
+            QCOMPARE(text(w, "1031"), QStringLiteral("CH0  LED Backlight Control"));
+            QCOMPARE(text(w, "1032"), QStringLiteral("CH1 Spare Channel"));
+            QVERIFY(checked(w, "1031"));
+            QCOMPARE(text(w, "1018"), QStringLiteral("0"));
+            QVERIFY(labelTexts(w).contains("Value can be 0 to 255 for 8-bit DAC"));
+            w->findChild<QRadioButton*>("1032")->click();
+            w->findChild<QLineEdit*>("1018")->setText("300");
+            w->findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_nChannel, 1);
+        QCOMPARE(dlg.m_strValue, QStringLiteral("300"));
+    }
+
+    void setPinListsTheEightPinsAndSetsThePinOnOk()
+    {
+        CSetPinDialog dlg;
+        whenModal([](QWidget* w) {
+            checkFrame(w, "Set Pin Status", 244, 100);
+            auto* list = w->findChild<QComboBox*>("1037");
+            QVERIFY(list && !list->isEditable());
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            QCOMPARE(items, QStringList({"P16", "P17", "P18", "P19", "P20", "P21", "P22", "P23"}));
+            QCOMPARE(list->currentText(), QStringLiteral("P16"));
+            QVERIFY(checked(w, "1031") && checked(w, "1033"));
+            QVERIFY(!checked(w, "1032") && !checked(w, "1038"));
+            // The two groups are independent of each other.
+            w->findChild<QRadioButton*>("1032")->click();
+            w->findChild<QRadioButton*>("1038")->click();
+            QVERIFY(checked(w, "1032") && checked(w, "1038"));
+            list->setCurrentIndex(4);
+            w->findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_nPin, 20);
+        QCOMPARE(dlg.m_nDirection, 1);
+        QCOMPARE(dlg.m_nState, 1);
+    }
+
+    void cancelledDialogSendsNothing()
+    {
+        Rig rig;
+        for (int id : {1057, 1058, 1059, 1060}) {
+            whenModal([](QWidget* w) { w->findChild<QPushButton*>("2")->click(); });
+            rig.dlg.button(id)->click();
+        }
+        QVERIFY(rig.port.writes().empty());
+    }
+
+    void setPinButtonSendsWhatTheDialogHolds()
+    {
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}, 5); });
+        whenModal([](QWidget* w) {
+            w->findChild<QComboBox*>("1037")->setCurrentIndex(4);
+            w->findChild<QRadioButton*>("1032")->click();
+            w->findChild<QRadioButton*>("1038")->click();
+            w->findChild<QPushButton*>("1")->click();
+        });
+        rig.dlg.button(1060)->click();
+        QCOMPARE(rig.port.written(), (Bytes{126, 65, 83, 20, 1, 1}));
+        QCOMPARE(rig.status(),
+                 QString("Set Pin State: 126,65,83,20,1,1,: 6 bytes written\n> Command Acknowledged"));
+    }
+
+    void readAdcButtonShowsTheValueBeforeTheVerdict()
+    {
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({52, 18, 6}, 5); });
+        whenModal([&rig](QWidget* w) {
+            w->findChild<QRadioButton*>("1033")->click();
+            auto seen = std::make_shared<QString>();
+            takeMessage(seen, [&rig, seen] {
+                QCOMPARE(*seen, QString("Current value for ADC channel #2 is 4660"));
+                QCOMPARE(rig.status(), QString("Read ADC: 126,65,65,2,: 4 bytes written"));
+            });
+            w->findChild<QPushButton*>("1")->click();
+        });
+        rig.dlg.button(1058)->click();
+        QCOMPARE(rig.status(),
+                 QString("Read ADC: 126,65,65,2,: 4 bytes written\n> Command Acknowledged"));
+    }
+
+    void getPinStatusButtonShowsP23First()
+    {
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6, 165}, 5); });
+        auto seen = std::make_shared<QString>();
+        takeMessage(seen);
+        rig.dlg.button(1061)->click();
+        QCOMPARE(*seen, QString("Current status of Pins 23..16 is: 10100101"));
+        QCOMPARE(rig.status(),
+                 QString("Get Pin State: 126,65,71,: 3 bytes written\n> Command Acknowledged"));
+    }
+};
+
+QTEST_MAIN(AuxioDialogsTest)
+#include "auxio_dialogs_test.moc"
