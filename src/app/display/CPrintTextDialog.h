@@ -1,0 +1,24 @@
+#pragma once
+
+#include "FieldDialog.h"
+
+class QComboBox;
+
+// Position, text, font and options of Print Text String.
+class CPrintTextDialog : public FieldDialog {
+    Q_OBJECT
+public:
+    explicit CPrintTextDialog(QWidget* parent = nullptr);
+
+    QString m_strX;
+    QString m_strY;
+    int m_bColumnRow = 0;
+    QString m_strText = QStringLiteral("Enter Text Here.");
+    int m_bTransparent = 0;
+    QComboBox* m_comboFont = nullptr;
+    int m_nFont = 0; // index of the font size chosen: 0 "16x32", 1 "8x16"
+
+protected:
+    void onInitDialog() override;
+    void onOk() override;
+};
