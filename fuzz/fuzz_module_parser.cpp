@@ -1,0 +1,59 @@
+// Arbitrary bytes into the module, as the line might bring them. The first
+// bytes of each input steer the timing, so silences and conversations that
+// time out are explored too. The card is a scratch folder of its own,
+// emptied before each input.
+#include "Module.h"
+
+#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Saving a file waits for the disk; a card in memory keeps the runs fast.
+std::filesystem::path scratchRoot()
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// Each input starts with an empty card, so runs repeat and files never pile up.
+std::string emptyCard()
+{
+    static const std::filesystem::path folder =
+        scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder.string();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    tavrel::module::Module module({emptyCard(), size > 0 && data[0] == 0xFF});
+    std::size_t answered = 0;
+    module.setSink([&](const std::uint8_t*, std::size_t n) { answered += n; });
+    std::int64_t now = 0;
+    std::size_t at = 0;
+    // Pieces of 1 to 64 bytes, each followed by a pause of 0 to 1500 ms.
+    while (at < size) {
+        const std::uint8_t control = data[at++];
+        const std::size_t piece = std::min<std::size_t>(1 + (control & 63), size - at);
+        module.feed(data + at, piece, now);
+        at += piece;
+        now += (control >> 6) * 500;
+        module.tick(now);
+    }
+    // Whatever was drawn stays on the screen and inside it.
+    volatile std::uint16_t corner = module.screen().pixel(319, 239);
+    (void)corner;
+    return 0;
+}
