@@ -1,3 +1,126 @@
 #include "CliCommand.h"
 
-void addSdCommands(std::vector<CliCommand>& /*commands*/) {}
+#include "commands/sd/ReadFromFile.h"
+#include "commands/sd/SdDisplayCommands.h"
+#include "commands/sd/SdFileCommands.h"
+#include "commands/sd/SdPackets.h"
+#include "commands/sd/ViewDirectory.h"
+#include "commands/transfer/FileTransfer.h"
+
+#include <cctype>
+#include <climits>
+#include <optional>
+
+using namespace tavrel;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The whole argument must be an integer, as the count field takes it:
+// blanks around it, an optional sign, digits, within a 32-bit integer.
+std::optional<std::int32_t> wholeInteger(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    std::size_t digits = begin;
+    if (digits < end && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    if (digits == end || end - digits > 10)
+        return std::nullopt;
+    for (std::size_t i = digits; i < end; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
+    const long long v = std::stoll(text.substr(begin, end - begin));
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+using NamedProcedure = Outcome (*)(const SdFileParams&, CommandContext&);
+
+// A command on one card file NAME. The window's name field takes at most 12
+// characters; the commands that check again after the dialog give their own
+// message, so only the others are held to the field's limit here.
+CliCommand named(const std::string& word, NamedProcedure procedure, bool fieldLimit)
+{
+    return {word, "NAME", true, [word, procedure, fieldLimit](const Args& args, CliEnv& env) {
+                if (args.size() != 1)
+                    return argumentError(env, word + " takes NAME");
+                if (fieldLimit && isLongSdName(args[0]))
+                    return argumentError(env, word + " NAME: Enter no more than 12 characters.");
+                return procedure(SdFileParams{args[0]}, env.ctx);
+            }};
+}
+
+Outcome runWrite(const Args& args, CliEnv& env)
+{
+    if (args.size() != 1)
+        return argumentError(env, "sd-write takes TEXT");
+    return writeToFile(WriteSdParams{args[0]}, env.ctx);
+}
+
+Outcome runRead(const Args& args, CliEnv& env)
+{
+    if (args.size() != 1)
+        return argumentError(env, "sd-read takes COUNT");
+    const std::optional<std::int32_t> count = wholeInteger(args[0]);
+    if (!count)
+        return argumentError(env, "sd-read COUNT: Enter an integer.");
+    return readFromFile(ReadSdParams{*count}, env.ctx);
+}
+
+Outcome runShowBitmap(const Args& args, CliEnv& env)
+{
+    if (args.size() != 1 && args.size() != 3)
+        return argumentError(env, "sd-show-bitmap takes NAME [X Y]");
+    ShowBitmapParams params{args[0]};
+    if (args.size() == 3) {
+        params.x = args[1];
+        params.y = args[2];
+    }
+    return showBitmap(params, env.ctx);
+}
+
+using TransferProcedure = Outcome (*)(const TransferParams&, CommandContext&);
+
+CliCommand transfer(const std::string& word, TransferProcedure procedure)
+{
+    return {word, "PCFILE", true, [word, procedure](const Args& args, CliEnv& env) {
+                if (args.size() != 1 || args[0].empty())
+                    return argumentError(env, word + " takes PCFILE");
+                return procedure(TransferParams{args[0]}, env.ctx);
+            }};
+}
+
+CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandContext&))
+{
+    return {word, "", true, [word, procedure](const Args& args, CliEnv& env) {
+                if (!args.empty())
+                    return argumentError(env, word + " takes no arguments");
+                return procedure(env.ctx);
+            }};
+}
+
+} // namespace
+
+void addSdCommands(std::vector<CliCommand>& commands)
+{
+    commands.push_back(noArguments("sd-dir", viewDirectory));
+    commands.push_back(named("sd-open-write", openFileToWrite, false));
+    commands.push_back(named("sd-open-read", openFileToRead, false));
+    commands.push_back(named("sd-erase", eraseFile, true));
+    commands.push_back({"sd-write", "TEXT", true, runWrite});
+    commands.push_back({"sd-read", "COUNT", true, runRead});
+    commands.push_back(noArguments("sd-close", closeFile));
+    commands.push_back({"sd-show-bitmap", "NAME [X Y]", true, runShowBitmap});
+    commands.push_back(named("sd-run", runProgram, false));
+    // The window asks first; the command line has already been asked.
+    commands.push_back(named("sd-print-screen", printScreen, false));
+    commands.push_back(transfer("sd-send", sendFileToSd));
+    commands.push_back(transfer("sd-get", getFileFromSd));
+}
