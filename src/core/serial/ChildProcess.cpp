@@ -74,10 +74,10 @@ bool ChildProcess::readFirstLine(int timeoutMs, std::string& line, std::string& 
         }
         pollfd p{m_out, POLLIN, 0};
         const int r = ::poll(&p, 1, static_cast<int>(left));
-        if (r < 0 && errno == EINTR)
-            continue;
+        if (r < 0 && errno != EINTR)
+            break;
         if (r <= 0)
-            continue; // the deadline check above ends the wait
+            continue; // interrupted, or the deadline: checked above
         char c = 0;
         const ssize_t got = ::read(m_out, &c, 1);
         if (got < 0 && errno == EINTR)
@@ -88,6 +88,10 @@ bool ChildProcess::readFirstLine(int timeoutMs, std::string& line, std::string& 
             ::close(m_out); // nothing else is read from it; the program ignores SIGPIPE
             m_out = -1;
             return true;
+        }
+        if (line.size() >= kMaxLine) {
+            error = "it printed something other than its terminal.";
+            return false;
         }
         line += c;
     }

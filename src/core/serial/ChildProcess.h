@@ -15,6 +15,7 @@ namespace tavrel {
 class ChildProcess {
 public:
     static constexpr int kTermWaitMs = 2000;
+    static constexpr std::size_t kMaxLine = 4096;
 
     // Starts `program` with `args` (not including the program itself). On
     // failure returns null with the reason in plain words in `error`.
