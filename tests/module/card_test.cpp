@@ -181,12 +181,25 @@ TEST(Card, ShowBitmapDrawsSixteenAndTwentyFourBitFilesClipped)
     }
 }
 
-TEST(Card, ShowBitmapRefusesMissingAndBrokenFiles)
+// A sound 1 x 1 bitmap of 32 bits a pixel, white.
+Bytes thirtyTwoBitBitmap()
+{
+    Bytes b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
+               40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0,
+               4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    b.insert(b.end(), {255, 255, 255, 0});
+    return b;
+}
+
+TEST(Card, ShowBitmapRefusesMissingBrokenAndOtherDepthFiles)
 {
     ModuleHarness h;
     h.folder.put("BAD.BMP", {'B', 'M', 1, 2, 3});
+    h.folder.put("DEEP.BMP", thirtyTwoBitBitmap());
+    ASSERT_TRUE(decodeBmp(thirtyTwoBitBitmap()));
     EXPECT_EQ(h.send(showBitmap(0, 0, "NONE.BMP")), kNak);
     EXPECT_EQ(h.send(showBitmap(0, 0, "BAD.BMP")), kNak);
+    EXPECT_EQ(h.send(showBitmap(0, 0, "DEEP.BMP")), kNak);
     EXPECT_EQ(h.litCount(), 0);
 }
 

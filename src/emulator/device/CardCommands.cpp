@@ -54,7 +54,11 @@ void CardCommands::readData(std::size_t count, Bytes& out)
 bool CardCommands::showBitmap(const Bytes& p)
 {
     const auto bytes = m_card.readWhole(textAt(p, 7), kMaxBitmapBytes);
-    if (!bytes)
+    // The module shows 16- and 24-bit bitmaps only; the depth sits at offset 28.
+    if (!bytes || bytes->size() < 30)
+        return false;
+    const int depth = (*bytes)[28] | ((*bytes)[29] << 8);
+    if (depth != 16 && depth != 24)
         return false;
     const auto picture = decodeBmp(*bytes);
     if (!picture || picture->empty())
