@@ -1,0 +1,289 @@
+// The display buttons of the main window, offscreen: their dialogs and
+// presets, the remembered coordinate texts, the bounds error report, and what
+// each sends through a fake port.
+#include "CFileDirectoryDialog.h"
+#include "CTavrel_InterfaceDlg.h"
+#include "FakePort.h"
+#include "ModalHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+struct Rig {
+    Rig()
+    {
+        dlg.link().setTexts("fake", "115200");
+        dlg.link().openAndReport(dlg.op());
+        port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
+    }
+    QString status() const { return dlg.statusWindow()->toPlainText(); }
+    Bytes lastWrite() const { return port.writes().empty() ? Bytes{} : port.writes().back().bytes; }
+
+    VirtualClock clock;
+    FakePort port{clock};
+    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
+        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
+    }};
+};
+
+QString field(QWidget* d, const char* id)
+{
+    if (auto* line = d->findChild<QLineEdit*>(id))
+        return line->text();
+    if (auto* box = d->findChild<QPlainTextEdit*>(id))
+        return box->toPlainText();
+    return QStringLiteral("<no field %1>").arg(id);
+}
+
+void setField(QWidget* d, const char* id, const QString& text)
+{
+    if (auto* line = d->findChild<QLineEdit*>(id))
+        line->setText(text);
+    else if (auto* box = d->findChild<QPlainTextEdit*>(id))
+        box->setPlainText(text);
+}
+
+void press(QWidget* d, const char* id) { d->findChild<QPushButton*>(id)->click(); }
+
+// Fills the next dialog's fields and presses OK.
+void fillAndOk(std::vector<std::pair<const char*, QString>> fields)
+{
+    whenModal([fields](QWidget* d) {
+        for (const auto& [id, text] : fields)
+            setField(d, id, text);
+        press(d, "1");
+    });
+}
+
+// Notes the next message box's caption and text and closes it with OK.
+void noteMessage(QString* caption, QString* text)
+{
+    whenModal([caption, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        *caption = box->windowTitle();
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+class DisplayHandlersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aPointIsRememberedAsTypedAndOffersItselfToTheNextCommand()
+    {
+        Rig rig;
+        fillAndOk({{"1011", " 15abc"}, {"1012", "20"}});
+        rig.dlg.button(1008)->click();
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 68, 83, 15, 0, 20, 0}));
+        QCOMPARE(rig.status(), QString("Set Pixel: 126,68,83,15,0 : 7 bytes written\n> Command Acknowledged"));
+        QCOMPARE(rig.dlg.coords().x(1), QString(" 15abc"));
+
+        // Draw Circle opens on slot 1 with its own presets; Esc sends nothing.
+        QStringList seen;
+        whenModal([&seen](QWidget* d) {
+            seen << d->windowTitle() << field(d, "1011") << field(d, "1012") << field(d, "1014");
+            seen << QString::number(d->findChild<QCheckBox*>("1023")->isChecked())
+                 << QString::number(d->findChild<QCheckBox*>("1024")->isChecked());
+            QVERIFY(d->findChild<QPushButton*>("2")->isHidden());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        rig.dlg.button(1020)->click();
+        QCOMPARE(seen, (QStringList{"Draw Circle", " 15abc", "20", "3", "0", "0"}));
+        QCOMPARE(rig.port.writes().size(), std::size_t(1));
+    }
+
+    void aRefusedPointChangesNothingAndIsReported()
+    {
+        Rig rig;
+        rig.dlg.coords().set(1, "7", "8");
+        QString caption;
+        QString text;
+        QString statusWhileBoxOpen;
+        whenModal([&](QWidget* d) {
+            QCOMPARE(d->windowTitle(), QString("Enter Coordinates"));
+            setField(d, "1011", "1");
+            setField(d, "1013", "320");
+            whenModal([&](QWidget* w) {
+                statusWhileBoxOpen = rig.status();
+                auto* box = qobject_cast<QMessageBox*>(w);
+                caption = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            press(d, "1");
+        });
+        rig.dlg.op().setStatus("before");
+        rig.dlg.button(1009)->click();
+        QCOMPARE(caption, QString("Set Pixel Error"));
+        QCOMPARE(text, QString("Pixel out of bounds!"));
+        QCOMPARE(statusWhileBoxOpen, QString("before"));
+        QCOMPARE(rig.status(), QString("Set pixel bounds error."));
+        QVERIFY(rig.port.writes().empty());
+        QCOMPARE(rig.dlg.coords().x(1), QString("7"));
+        QCOMPARE(rig.dlg.coords().x(2), QString("0"));
+
+        // Set Pixel still offers the slot as it was.
+        QString offered;
+        whenModal([&offered](QWidget* d) {
+            offered = field(d, "1011") + "," + field(d, "1012");
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        rig.dlg.button(1008)->click();
+        QCOMPARE(offered, QString("7,8"));
+    }
+
+    void polylineChecksAndRemembersAllSevenButSendsTheChosenCount()
+    {
+        Rig rig;
+        QStringList items;
+        whenModal([&items](QWidget* d) {
+            auto* combo = d->findChild<QComboBox*>("1037");
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            items << combo->currentText();
+            setField(d, "1011", "10");
+            setField(d, "1012", "20");
+            setField(d, "1023", "100");
+            setField(d, "1024", "20");
+            setField(d, "1025", "50");
+            setField(d, "1026", "200");
+            setField(d, "1034", "9"); // Y7
+            combo->setCurrentIndex(1);
+            press(d, "1");
+        });
+        rig.dlg.button(1032)->click();
+        QCOMPARE(items, (QStringList{"3", "4", "5", "6", "7", "3"}));
+        QCOMPARE(rig.lastWrite(),
+                 (Bytes{126, 68, 80, 4, 10, 0, 20, 0, 100, 0, 20, 0, 50, 0, 200, 0, 0, 0, 0, 0}));
+        QCOMPARE(rig.dlg.coords().y(7), QString("9"));
+        QVERIFY(rig.status().startsWith("Draw Polyline: 126, 68, 80, 4, 10, 0,"));
+    }
+
+    void readPixelColourPutsTheColourIntoTheForegroundPicker()
+    {
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6, 255, 0, 0}); });
+        fillAndOk({{"1011", "10"}, {"1012", "20"}});
+        rig.dlg.button(1014)->click();
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 82, 10, 0, 20, 0}));
+        QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
+        QCOMPARE(rig.status(), QString("Read Pixel: 126,71,82,10,0,20,0,: 7 bytes written\n"
+                                       "> Foreground color set to 24-bit color response: 6, 255, 0, 0"));
+
+        // Set Foreground Color now sends it.
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
+        rig.dlg.button(1054)->click();
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 70, 255, 0, 0}));
+
+        // A short answer leaves the picker alone.
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({15}); });
+        fillAndOk({});
+        rig.dlg.button(1014)->click();
+        QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
+        QVERIFY(rig.status().endsWith("> Invalid color response!"));
+    }
+
+    void deviceInfoAsksFirstAndShowsTheTextBeforeTheVerdict()
+    {
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({'A', 'B', 'C', 0, 6}); });
+        QString question;
+        QString viewerTitle;
+        QString viewerText;
+        QString statusWhileViewerOpen;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            question = box->text();
+            whenModal([&](QWidget* v) {
+                auto* viewer = qobject_cast<CFileDirectoryDialog*>(v);
+                QVERIFY(viewer);
+                viewerTitle = viewer->windowTitle();
+                viewerText = viewer->edit()->toPlainText();
+                statusWhileViewerOpen = rig.status();
+                press(viewer, "1");
+            });
+            box->button(QMessageBox::Yes)->click();
+        });
+        rig.dlg.button(1034)->click();
+        QCOMPARE(question, QString("Repeat Device Info on Display?"));
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 73, 1}));
+        QCOMPARE(viewerTitle, QString("Device Info:"));
+        QCOMPARE(viewerText, QString("ABC"));
+        QCOMPARE(statusWhileViewerOpen, QString("Get Info: 126,71 : 4 bytes written"));
+        QCOMPARE(rig.status(), QString("Get Info: 126,71 : 4 bytes written\n> Command Acknowledged"));
+
+        // Cancel sends nothing and leaves the status window alone.
+        whenModal([](QWidget* w) {
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
+        });
+        rig.dlg.op().setStatus("kept");
+        rig.dlg.button(1034)->click();
+        QCOMPARE(rig.port.writes().size(), std::size_t(1));
+        QCOMPARE(rig.status(), QString("kept"));
+    }
+
+    void printTextOffersItsPresetsAndSendsLineBreaksAsCarriageReturnLineFeed()
+    {
+        Rig rig;
+        rig.dlg.coords().set(1, "50", "60");
+        QStringList seen;
+        whenModal([&seen](QWidget* d) {
+            auto* combo = d->findChild<QComboBox*>("1037");
+            seen << d->windowTitle() << field(d, "1013") << combo->itemText(0) << combo->itemText(1)
+                 << combo->currentText();
+            QVERIFY(d->findChild<QPushButton*>("2")->isHidden());
+            setField(d, "1013", "a\nb");
+            combo->setCurrentIndex(1);
+            d->findChild<QCheckBox*>("1024")->setChecked(true);
+            press(d, "1");
+        });
+        rig.dlg.button(1023)->click();
+        QCOMPARE(seen, (QStringList{"Print Text", "Enter Text Here.", "16x32", "8x16", "16x32"}));
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 84, 83, 9, 50, 0, 60, 0, 97, 13, 10, 98, 0}));
+
+        // The character dialog: its preset and the first character only.
+        whenModal([&seen](QWidget* d) {
+            seen = QStringList{d->windowTitle(), field(d, "1011"), field(d, "1013")};
+            setField(d, "1013", "AB");
+            d->findChild<QCheckBox*>("1023")->setChecked(true);
+            press(d, "1");
+        });
+        rig.dlg.button(1022)->click();
+        QCOMPARE(seen, (QStringList{"Text Character", "50", "R"}));
+        QCOMPARE(rig.lastWrite(), (Bytes{126, 84, 67, 4, 50, 0, 60, 0, 65}));
+    }
+
+    void aTextTooLongForThePacketIsRefusedBeforeAnythingIsRemembered()
+    {
+        Rig rig;
+        QString caption;
+        QString text;
+        whenModal([&](QWidget* d) {
+            setField(d, "1011", "5");
+            setField(d, "1013", QString(292, QLatin1Char('x')));
+            noteMessage(&caption, &text);
+            press(d, "1");
+        });
+        rig.dlg.button(1023)->click();
+        QCOMPARE(caption, QString("Print Text Error"));
+        QCOMPARE(text, QString("Text too long! No more than 291 characters can be printed at once."));
+        QVERIFY(rig.port.writes().empty());
+        QCOMPARE(rig.dlg.coords().x(1), QString("0"));
+    }
+};
+
+QTEST_MAIN(DisplayHandlersTest)
+#include "display_handlers_test.moc"
