@@ -1,7 +1,6 @@
 // The picture dialog and the Display Image button, offscreen.
 #include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
-#include "ModalHelper.h"
 #include "image/CDisplayImageDialog.h"
 #include "image/QtImages.h"
 
@@ -9,6 +8,7 @@
 #include "image/ImageDataFile.h"
 #include "image/PixelFormat.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,7 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -72,29 +76,58 @@ T* child(QWidget* w, int id)
     return c;
 }
 
-// Answers the next file dialog with a path.
-void chooseFile(const QString& path)
+// Acts on the next modal window of type T once it is the active one; other
+// modal windows (the dialog that opens it, one that is closing) are passed over.
+template <typename T>
+void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
 {
-    whenModal([path](QWidget* w) {
-        auto* fd = qobject_cast<QFileDialog*>(w);
-        if (!fd)
-            qFatal("expected a file dialog");
-        fd->selectFile(path);
-        static_cast<QDialog*>(fd)->accept();
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, action, timeoutMs] {
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        *waited += 10;
+        if (!modal && *waited < timeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (modal)
+            action(modal);
     });
+    timer->start();
 }
 
 // Closes the next message box, noting "caption|text".
 std::shared_ptr<QString> closeMessage()
 {
     auto seen = std::make_shared<QString>();
-    whenModal([seen](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            *seen = box->windowTitle() + "|" + box->text();
-            box->accept();
-        }
+    whenModalOf<QMessageBox>([seen](QMessageBox* box) {
+        *seen = box->windowTitle() + "|" + box->text();
+        box->accept();
     });
     return seen;
+}
+
+// Stands in for the file dialogs: notes what each was asked and answers the
+// next path given.
+struct FilePicks {
+    QStringList answers;
+    QList<CDisplayImageDialog::FileRequest> asked;
+
+    explicit FilePicks(CDisplayImageDialog& d)
+    {
+        d.setFileChooser([this](QWidget*, const CDisplayImageDialog::FileRequest& r) {
+            asked << r;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+    }
+};
+
+// Open Picture with the file given.
+void openPicture(CDisplayImageDialog& d, FilePicks& picks, const QString& path)
+{
+    picks.answers << path;
+    child<QPushButton>(&d, 1003)->click();
 }
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -151,9 +184,9 @@ private slots:
     void loadFitsEachOptionFromTheFile()
     {
         CDisplayImageDialog d;
+        FilePicks picks(d);
         d.show();
-        chooseFile(file("big.png"));
-        child<QPushButton>(&d, 1003)->click();
+        openPicture(d, picks, file("big.png"));
         QCOMPARE(d.previewImage(), toRgbImage(pattern(640, 480).copy(0, 0, 320, 240)));
         QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
         QCOMPARE(d.m_strPath, file("big.png"));
@@ -176,8 +209,7 @@ private slots:
         QCOMPARE(d.m_nBitDepth, 24);
         QCOMPARE(d.previewImage(), before);
 
-        chooseFile(file("small.jpg"));
-        child<QPushButton>(&d, 1003)->click();
+        openPicture(d, picks, file("small.jpg"));
         QCOMPARE(d.previewImage().width(), 320); // still Maximize: 3.2 x 3
         QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  100x80 pixels"));
         child<QRadioButton>(&d, 1031)->click();
@@ -188,19 +220,14 @@ private slots:
     void failedLoadKeepsThePreviewAndLaterFittingStartsFromIt()
     {
         CDisplayImageDialog d;
+        FilePicks picks(d);
         d.show();
-        chooseFile(file("big.png"));
-        child<QPushButton>(&d, 1003)->click();
+        openPicture(d, picks, file("big.png"));
         const RgbImage fitted = d.previewImage();
 
-        whenModal([this](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            QVERIFY(fd);
-            closeMessage(); // answers the message box that follows
-            fd->selectFile(file("bogus.png"));
-            static_cast<QDialog*>(fd)->accept();
-        });
-        child<QPushButton>(&d, 1003)->click();
+        std::shared_ptr<QString> seen = closeMessage();
+        openPicture(d, picks, file("bogus.png"));
+        QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
         QCOMPARE(d.previewImage(), fitted);
         QCOMPARE(d.m_strPath, file("big.png"));
         QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
@@ -215,16 +242,10 @@ private slots:
     void failedLoadSaysSo()
     {
         CDisplayImageDialog d;
+        FilePicks picks(d);
         d.show();
-        std::shared_ptr<QString> seen;
-        whenModal([&](QWidget* w) {
-            seen = closeMessage();
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            fd->selectFile(file("bogus.png"));
-            static_cast<QDialog*>(fd)->accept();
-        });
-        child<QPushButton>(&d, 1003)->click();
-        QTRY_VERIFY(seen && !seen->isEmpty());
+        std::shared_ptr<QString> seen = closeMessage();
+        openPicture(d, picks, file("bogus.png"));
         QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
         QCOMPARE(d.previewImage(), placeholderPicture());
     }
@@ -232,9 +253,9 @@ private slots:
     void widthZeroIsRefusedAndTheDialogStaysOpen()
     {
         CDisplayImageDialog d;
+        FilePicks picks(d);
         d.show();
-        chooseFile(file("big.png"));
-        child<QPushButton>(&d, 1003)->click();
+        openPicture(d, picks, file("big.png"));
         const RgbImage shown = d.previewImage();
 
         child<QLineEdit>(&d, 1014)->setText("0");
@@ -269,18 +290,19 @@ private slots:
     void exportsWriteThePreview()
     {
         CDisplayImageDialog d;
+        FilePicks picks(d);
         d.show();
         // Save Data before any picture: the placeholder, 16 bits.
-        std::shared_ptr<QString> seen;
-        whenModal([&](QWidget* w) {
-            seen = closeMessage();
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            fd->selectFile(file("placeholder"));
-            static_cast<QDialog*>(fd)->accept();
-        });
+        std::shared_ptr<QString> seen = closeMessage();
+        picks.answers << file("placeholder.dat");
         child<QPushButton>(&d, 1004)->click();
-        QTRY_COMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
-        QFile dat(file("placeholder.dat")); // the default extension added
+        QCOMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
+        QCOMPARE(picks.asked.size(), 1);
+        QCOMPARE(picks.asked[0].save, true);
+        QCOMPARE(picks.asked[0].filter, QString("Corv Image Data (*.dat)"));
+        QCOMPARE(picks.asked[0].suffix, QString("dat"));
+        QCOMPARE(picks.asked[0].initialPath, QString());
+        QFile dat(file("placeholder.dat"));
         QVERIFY(dat.open(QIODevice::ReadOnly));
         const QByteArray bytes = dat.readAll();
         const Bytes expected = imageDataFile(placeholderPicture(), 16);
@@ -289,17 +311,37 @@ private slots:
 
         // Save BMP at 24 bits reads back as the preview.
         child<QRadioButton>(&d, 1052)->click();
-        whenModal([&](QWidget* w) {
-            seen = closeMessage();
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            fd->selectFile(file("shot.bmp"));
-            static_cast<QDialog*>(fd)->accept();
-        });
+        seen = closeMessage();
+        picks.answers << file("shot.bmp");
         child<QPushButton>(&d, 1002)->click();
-        QTRY_COMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
+        QCOMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
+        QCOMPARE(picks.asked[1].filter, QString("Bitmap Picture (*.bmp)"));
+        QCOMPARE(picks.asked[1].suffix, QString("bmp"));
         QImage back(file("shot.bmp"));
         QCOMPARE(back.depth() >= 24, true);
         QCOMPARE(toRgbImage(back), placeholderPicture());
+
+        // After a load, both save dialogs start from the picture's own path; a
+        // cancelled one writes nothing and says nothing.
+        openPicture(d, picks, file("small.jpg"));
+        child<QPushButton>(&d, 1002)->click();
+        child<QPushButton>(&d, 1004)->click();
+        QCOMPARE(picks.asked.size(), 5);
+        QCOMPARE(picks.asked[2].save, false);
+        QCOMPARE(picks.asked[2].filter, QString("Pictures (*.bmp *.jpg *.png)"));
+        QCOMPARE(picks.asked[2].suffix, QString());
+        QCOMPARE(picks.asked[3].initialPath, file("small.jpg"));
+        QCOMPARE(picks.asked[4].initialPath, file("small.jpg"));
+
+        // A folder that does not exist: the failure is reported, nothing is claimed.
+        seen = closeMessage();
+        picks.answers << file("missing/shot.bmp");
+        child<QPushButton>(&d, 1002)->click();
+        QVERIFY2(seen->startsWith("Tavrel_Interface|The bitmap could not be saved to"), qPrintable(*seen));
+        seen = closeMessage();
+        picks.answers << file("missing/shot.dat");
+        child<QPushButton>(&d, 1004)->click();
+        QCOMPARE(*seen, QString("Tavrel_Interface|Failed to open output file."));
     }
 
     void okWithoutPictureSendsThePlaceholder()
@@ -307,9 +349,7 @@ private slots:
         Rig rig;
         rig.port.feed({6});
         rig.dlg.coords().set(1, "12abc", "3");
-        whenModal([](QWidget* w) {
-            auto* d = qobject_cast<CDisplayImageDialog*>(w);
-            QVERIFY(d);
+        whenModalOf<CDisplayImageDialog>([](CDisplayImageDialog* d) {
             QCOMPARE(child<QLineEdit>(d, 1011)->text(), QString("12abc"));
             child<QPushButton>(d, 1)->click();
         });
@@ -329,9 +369,7 @@ private slots:
     {
         Rig rig;
         std::shared_ptr<QString> seen;
-        whenModal([&](QWidget* w) {
-            auto* d = qobject_cast<CDisplayImageDialog*>(w);
-            QVERIFY(d);
+        whenModalOf<CDisplayImageDialog>([&](CDisplayImageDialog* d) {
             child<QLineEdit>(d, 1011)->setText("320");
             seen = closeMessage();
             child<QPushButton>(d, 1)->click();
@@ -346,7 +384,7 @@ private slots:
     void doneSendsNothing()
     {
         Rig rig;
-        whenModal([](QWidget* w) { child<QPushButton>(w, 2)->click(); });
+        whenModalOf<CDisplayImageDialog>([](CDisplayImageDialog* d) { child<QPushButton>(d, 2)->click(); });
         rig.dlg.button(1030)->click();
         QVERIFY(rig.port.writes().empty());
     }

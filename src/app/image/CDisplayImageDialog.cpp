@@ -185,15 +185,9 @@ void CDisplayImageDialog::onOk()
 
 void CDisplayImageDialog::onOpenPicture()
 {
-    QFileDialog chooser(this, QStringLiteral("Open"));
-    chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    chooser.setFileMode(QFileDialog::ExistingFile);
-    chooser.setNameFilters({QStringLiteral("Pictures (*.bmp *.jpg *.png)"), QStringLiteral("All Files (*)")});
-    if (!m_strPath.isEmpty())
-        chooser.selectFile(m_strPath);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path = chooseFile(false, QStringLiteral("Pictures (*.bmp *.jpg *.png)"), {});
+    if (path.isEmpty())
         return;
-    const QString path = chooser.selectedFiles().constFirst();
 
     readFields(); // a failed read does not stop the load
     m_image = {};
@@ -247,15 +241,20 @@ void CDisplayImageDialog::setPreview(const tavrel::RgbImage& image)
     m_staticPreview->resize(m_preview.width() + frame, m_preview.height() + frame);
 }
 
-QString CDisplayImageDialog::chooseSaveFile(const QString& filter, const QString& suffix)
+QString CDisplayImageDialog::chooseFile(bool save, const QString& filter, const QString& suffix)
 {
-    QFileDialog chooser(this, QStringLiteral("Save As"));
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    chooser.setNameFilters({filter, QStringLiteral("All Files (*)")});
-    chooser.setDefaultSuffix(suffix);
-    if (!m_strPath.isEmpty())
-        chooser.selectFile(m_strPath);
+    return m_chooseFile(this, FileRequest{save, filter, suffix, m_strPath});
+}
+
+QString CDisplayImageDialog::runFileDialog(QWidget* parent, const FileRequest& request)
+{
+    QFileDialog chooser(parent, request.save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    chooser.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    chooser.setNameFilters({request.filter, QStringLiteral("All Files (*)")});
+    chooser.setDefaultSuffix(request.suffix); // saving asks before it overwrites
+    if (!request.initialPath.isEmpty())
+        chooser.selectFile(request.initialPath);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return {};
     return chooser.selectedFiles().constFirst();
@@ -264,7 +263,7 @@ QString CDisplayImageDialog::chooseSaveFile(const QString& filter, const QString
 void CDisplayImageDialog::onSaveBmp()
 {
     const tavrel::RgbImage bitmap = m_preview;
-    const QString path = chooseSaveFile(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
+    const QString path = chooseFile(true, QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     const tavrel::SaveResult r = tavrel::writeBmpFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth == 24 ? 24 : 16);
@@ -280,7 +279,7 @@ void CDisplayImageDialog::onSaveData()
 {
     readFields(); // the message shows; the export goes on
     const tavrel::RgbImage bitmap = m_preview;
-    const QString path = chooseSaveFile(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
+    const QString path = chooseFile(true, QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
     if (path.isEmpty())
         return;
     const tavrel::SaveResult r = tavrel::writeImageDataFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth);

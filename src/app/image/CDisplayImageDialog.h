@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -39,6 +41,18 @@ public:
 
     int exec() override;
 
+    // What a file dialog is asked for; the chooser returns the path picked,
+    // or nothing when cancelled. Tests put their own chooser in.
+    struct FileRequest {
+        bool save = false;
+        QString filter;       // "Bitmap Picture (*.bmp)"; "All Files (*)" follows it
+        QString suffix;       // added to a name typed without one; empty for Open
+        QString initialPath;  // m_strPath
+    };
+    using FileChooser = std::function<QString(QWidget* parent, const FileRequest&)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    static QString runFileDialog(QWidget* parent, const FileRequest& request);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -51,13 +65,14 @@ private:
     void onSaveData();
     void refreshPreview(bool fieldsRead);
     void setPreview(const tavrel::RgbImage& image);
-    QString chooseSaveFile(const QString& filter, const QString& suffix);
+    QString chooseFile(bool save, const QString& filter, const QString& suffix);
     void say(const QString& text);
     bool readSize(QLineEdit* edit, int lo, int hi, int& value);
 
     tavrel::RgbImage m_preview;
     bool m_sizesValid = true;  // Width and Height held what they show at the last read
     bool m_opened = false;
+    FileChooser m_chooseFile = runFileDialog;
 
     QLineEdit* m_editX = nullptr;
     QLineEdit* m_editY = nullptr;
