@@ -54,9 +54,12 @@ TEST(EmulatorPortE2E, anEmulatorThatEndsWhileOpenIsADisconnectNotAHang)
 }
 
 struct StartFailure {
+    const char* name;
     const char* program;
     const char* cause;
 };
+
+void PrintTo(const StartFailure& f, std::ostream* os) { *os << f.name; }
 
 class EmulatorPortStartE2E : public testing::TestWithParam<StartFailure> {};
 
@@ -73,10 +76,11 @@ TEST_P(EmulatorPortStartE2E, aFailedStartSaysWhyUnderTheCreateError)
 INSTANTIATE_TEST_SUITE_P(
     Programs, EmulatorPortStartE2E,
     testing::Values(
-        StartFailure{"/nonexistent/tavrel-emulator",
+        StartFailure{"missingProgram", "/nonexistent/tavrel-emulator",
                      "/nonexistent/tavrel-emulator: No such file or directory"},
         // A program that ends without naming a terminal.
-        StartFailure{"/bin/false", "it ended before it was ready (exit status 1)."}));
+        StartFailure{"endsAtOnce", "/bin/false", "it ended before it was ready (exit status 1)."}),
+    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavrel::test

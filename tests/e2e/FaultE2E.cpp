@@ -15,6 +15,8 @@ struct FaultCase {
     Outcome outcome;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.mode; }
+
 class FaultE2E : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultE2E, clearScreenGivesTheVerdictOfTheFault)
