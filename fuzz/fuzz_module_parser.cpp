@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -26,8 +27,13 @@ std::filesystem::path scratchRoot()
 // Each input starts with an empty card, so runs repeat and files never pile up.
 std::string emptyCard()
 {
-    static const std::filesystem::path folder =
-        scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid())), ec);
+        });
+        return scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
+    }();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
