@@ -52,6 +52,14 @@ EmulatorPort::EmulatorPort(std::unique_ptr<ChildProcess> child, std::unique_ptr<
 {
 }
 
+int EmulatorPort::read(std::uint8_t* buf, int n)
+{
+    const int got = m_port->read(buf, n);
+    if (m_port->disconnected())
+        m_child->running(); // reaps an emulator that has already ended; the rest at close
+    return got;
+}
+
 EmulatorPort::~EmulatorPort()
 {
     m_port.reset(); // settings put back while the terminal still exists

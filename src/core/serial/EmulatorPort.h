@@ -30,7 +30,7 @@ public:
     ~EmulatorPort() override;
 
     int write(const std::uint8_t* data, int n) override { return m_port->write(data, n); }
-    int read(std::uint8_t* buf, int n) override { return m_port->read(buf, n); }
+    int read(std::uint8_t* buf, int n) override;
     void discardInput() override { m_port->discardInput(); }
     bool disconnected() const override { return m_port->disconnected(); }
 
