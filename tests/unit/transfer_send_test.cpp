@@ -231,6 +231,15 @@ TEST_F(SendFileTest, AFileThatShrinksMidTransferEndsTheCommandNamingIt)
     EXPECT_EQ(op.events.back(), "message: Could not read " + file + ". Operation aborted.");
 }
 
+TEST(TransferProgress, TruncatesOverTheWholeThirtyTwoBitRangeAndNeverDividesByZero)
+{
+    EXPECT_EQ(transferProgress(200, 450), 44);
+    EXPECT_EQ(transferProgress(4294967295u, 4294967295u), 100);
+    EXPECT_EQ(transferProgress(4294967295u - 200, 4294967295u), 99);
+    EXPECT_EQ(transferProgress(2147483648u, 4294967295u), 50);
+    EXPECT_EQ(transferProgress(0, 0), 100);
+}
+
 TEST_F(SendFileTest, WithNoPortOpenItStopsAtTheFirstAcknowledgement)
 {
     NoPort none;

@@ -30,7 +30,11 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx);
 // The data bytes a block holds at most.
 constexpr int kBlockMax = 200;
 
-// The progress bar's position for `done` of `total` bytes; 100 for nothing to move.
-int transferProgress(std::uint64_t done, std::uint64_t total);
+// The progress bar's position for `done` of `total` bytes, truncated; 100 when
+// there is nothing to move, so an empty file never divides by zero.
+constexpr int transferProgress(std::uint64_t done, std::uint64_t total)
+{
+    return total == 0 ? 100 : static_cast<int>(done * 100 / total);
+}
 
 } // namespace tavrel

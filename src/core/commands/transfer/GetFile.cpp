@@ -8,7 +8,7 @@ namespace tavrel {
 
 namespace {
 
-Outcome abort(CommandContext& ctx, const std::string& text)
+Outcome aborted(CommandContext& ctx, const std::string& text)
 {
     ctx.op.message(text);
     return Outcome::Failed;
@@ -26,9 +26,9 @@ Outcome receiveBlocks(PartFile& part, const std::string& pcFile, std::uint32_t l
         block.resize(static_cast<std::size_t>(n));
         const int iBytesRead = n > 0 ? ctx.port.read(block.data(), n) : 0;
         if (iBytesRead < n)
-            return abort(ctx, "Invalid data. Operation aborted.");
+            return aborted(ctx, "Invalid data. Operation aborted.");
         if (!part.write(block.data(), block.size()))
-            return abort(ctx, "Could not write " + pcFile + ". Operation aborted.");
+            return aborted(ctx, "Could not write " + pcFile + ". Operation aborted.");
         remaining -= static_cast<std::uint32_t>(n);
         sendPacket(ctx, Bytes{kAck}, false);
         ctx.op.setProgress(transferProgress(length - remaining, length));
@@ -55,10 +55,10 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
     sendPacket(ctx, namedPacket('F', name), false);
     std::uint8_t value = 0;
     if (ctx.port.read(&value, 1) != 1 || value != kAck)
-        return abort(ctx, "Invalid response. Operation aborted.");
+        return aborted(ctx, "Invalid response. Operation aborted.");
     std::uint8_t size[4] = {};
     if (ctx.port.read(size, 4) != 4)
-        return abort(ctx, "Invalid data. Operation aborted.");
+        return aborted(ctx, "Invalid data. Operation aborted.");
     const std::uint32_t length = static_cast<std::uint32_t>(size[0]) |
                                  (static_cast<std::uint32_t>(size[1]) << 8) |
                                  (static_cast<std::uint32_t>(size[2]) << 16) |
@@ -70,13 +70,13 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
         blocks != Outcome::Done)
         return blocks;
     if (!part.close())
-        return abort(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+        return aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
 
     value = 0;
     if (ctx.port.read(&value, 1) != 1 || value != kAck)
-        return abort(ctx, "Invalid response. Operation aborted.");
+        return aborted(ctx, "Invalid response. Operation aborted.");
     if (!part.commit())
-        return abort(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+        return aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
     ctx.op.message("File receive complete.");
     ctx.op.showProgress(false);
     return Outcome::Done;

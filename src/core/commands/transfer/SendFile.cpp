@@ -18,7 +18,7 @@ bool acknowledged(CommandContext& ctx)
     return ctx.port.read(&value, 1) == 1 && value == kAck;
 }
 
-Outcome abort(CommandContext& ctx, const std::string& text)
+Outcome aborted(CommandContext& ctx, const std::string& text)
 {
     ctx.op.message(text);
     return Outcome::Failed;
@@ -36,24 +36,17 @@ Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t len
         Bytes buf(n + 1);
         buf[0] = static_cast<std::uint8_t>(n);
         if (std::fread(buf.data() + 1, 1, n, file) != n)
-            return abort(ctx, "Could not read " + pcFile + ". Operation aborted.");
+            return aborted(ctx, "Could not read " + pcFile + ". Operation aborted.");
         sendPacket(ctx, buf, false);
         sent += n;
         ctx.op.setProgress(transferProgress(sent, length));
         if (!acknowledged(ctx))
-            return abort(ctx, "Invalid response. Operation aborted.");
+            return aborted(ctx, "Invalid response. Operation aborted.");
     }
     return Outcome::Done;
 }
 
 } // namespace
-
-int transferProgress(std::uint64_t done, std::uint64_t total)
-{
-    if (total == 0)
-        return 100;
-    return static_cast<int>(done * 100 / total);
-}
 
 Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
 {
@@ -83,7 +76,7 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
         buf.push_back(static_cast<std::uint8_t>((length >> shift) & 255));
     sendPacket(ctx, buf, false);
     if (!acknowledged(ctx))
-        return abort(ctx, "Invalid response. Operation aborted.");
+        return aborted(ctx, "Invalid response. Operation aborted.");
 
     ctx.op.setProgress(0);
     ctx.op.showProgress(true);
