@@ -40,7 +40,10 @@ bool gather(CliEnv& env, const std::string& name, Args& args, const Args& flags,
     return true;
 }
 
-Point pointAt(const Args& args, std::size_t i) { return pointFromText(args[i], args[i + 1]); }
+Point pointAt(const Args& args, std::size_t i)
+{
+    return pointFromText(args[i], args[i + 1]);
+}
 
 TextOptions textOptions(const Args& given)
 {
@@ -126,8 +129,8 @@ Outcome runDrawTriangle(Args args, CliEnv& env)
     Args given;
     if (!gather(env, "draw-triangle", args, {"--solid", "--fill-background"}, 6, given))
         return Outcome::Refused;
-    return drawTriangle({pointAt(args, 0), pointAt(args, 2), pointAt(args, 4), has(given, "--solid"),
-                         has(given, "--fill-background")},
+    return drawTriangle({pointAt(args, 0), pointAt(args, 2), pointAt(args, 4),
+                         has(given, "--solid"), has(given, "--fill-background")},
                         env.ctx);
 }
 
@@ -146,9 +149,9 @@ Outcome runDrawRectangle(Args args, CliEnv& env)
     Args given;
     if (!gather(env, "draw-rectangle", args, {"--fill", "--fill-background"}, 4, given))
         return Outcome::Refused;
-    return drawRectangle({pointAt(args, 0), pointAt(args, 2), has(given, "--fill"),
-                          has(given, "--fill-background")},
-                         env.ctx);
+    return drawRectangle(
+        {pointAt(args, 0), pointAt(args, 2), has(given, "--fill"), has(given, "--fill-background")},
+        env.ctx);
 }
 
 Outcome runDrawPolyline(Args args, CliEnv& env)
@@ -196,12 +199,13 @@ void addDisplayCommands(std::vector<CliCommand>& commands)
     commands.push_back({"draw-line", "X1 Y1 X2 Y2", true, runDrawLine});
     commands.push_back({"draw-triangle", "X1 Y1 X2 Y2 X3 Y3 [--solid] [--fill-background]", true,
                         runDrawTriangle});
-    commands.push_back({"draw-circle", "X Y RADIUS [--solid] [--fill-background]", true, runDrawCircle});
-    commands.push_back({"draw-rectangle", "X1 Y1 X2 Y2 [--fill] [--fill-background]", true,
-                        runDrawRectangle});
+    commands.push_back(
+        {"draw-circle", "X Y RADIUS [--solid] [--fill-background]", true, runDrawCircle});
+    commands.push_back(
+        {"draw-rectangle", "X1 Y1 X2 Y2 [--fill] [--fill-background]", true, runDrawRectangle});
     commands.push_back({"draw-polyline", "X1 Y1 X2 Y2 X3 Y3 [... X7 Y7]", true, runDrawPolyline});
-    commands.push_back({"print-char", "X Y CHARACTER [--small] [--column-row] [--transparent]", true,
-                        runPrintChar});
-    commands.push_back({"print-text", "X Y TEXT [--small] [--column-row] [--transparent]", true,
-                        runPrintText});
+    commands.push_back({"print-char", "X Y CHARACTER [--small] [--column-row] [--transparent]",
+                        true, runPrintChar});
+    commands.push_back(
+        {"print-text", "X Y TEXT [--small] [--column-row] [--transparent]", true, runPrintText});
 }

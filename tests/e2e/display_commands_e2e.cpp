@@ -22,9 +22,8 @@ namespace {
 // The module keeps 5-6-5 pixels, so a channel reads back within a step of 8.
 void expectNear(ColorRef got, ColorRef want, const char* where)
 {
-    const int channels[3][2] = {{redOf(got), redOf(want)},
-                                {greenOf(got), greenOf(want)},
-                                {blueOf(got), blueOf(want)}};
+    const int channels[3][2] = {
+        {redOf(got), redOf(want)}, {greenOf(got), greenOf(want)}, {blueOf(got), blueOf(want)}};
     for (const auto& c : channels)
         EXPECT_LE(std::abs(c[0] - c[1]), 7) << where << ": got 0x" << std::hex << got;
 }
@@ -103,20 +102,23 @@ TEST(DisplayCommandsE2E, theIdentityTextReachesTheViewerBeforeTheVerdict)
 #ifdef TAVREL_CLI
 TEST(DisplayCommandsE2E, commandLinePrintsTheViewerAndRefusesAPointOffTheScreen)
 {
-    const ProgramResult info = runProgram(TAVREL_CLI, {"--port", "emulator", "device-info", "--repeat"});
+    const ProgramResult info =
+        runProgram(TAVREL_CLI, {"--port", "emulator", "device-info", "--repeat"});
     EXPECT_EQ(info.exitStatus, 0) << info.err;
     EXPECT_EQ(info.out.rfind("[viewer Device Info:]\n", 0), 0u) << info.out;
-    EXPECT_NE(info.out.find("[end viewer]\nGet Info: 126,71 : 4 bytes written\n> Command Acknowledged\n"),
-              std::string::npos)
+    EXPECT_NE(
+        info.out.find("[end viewer]\nGet Info: 126,71 : 4 bytes written\n> Command Acknowledged\n"),
+        std::string::npos)
         << info.out;
 
-    const ProgramResult refused = runProgram(TAVREL_CLI, {"--port", "emulator", "set-pixel", "320", "0"});
+    const ProgramResult refused =
+        runProgram(TAVREL_CLI, {"--port", "emulator", "set-pixel", "320", "0"});
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_EQ(refused.out, "[Set Pixel Error] Pixel out of bounds!\nSet pixel bounds error.\n");
 
-    const ProgramResult read = runProgram(
-        TAVREL_CLI, {"--port", "emulator", "--script", "-"},
-        "set-foreground 255 0 0\ndraw-circle 50 50 5 --solid\nread-pixel 50 50\n");
+    const ProgramResult read =
+        runProgram(TAVREL_CLI, {"--port", "emulator", "--script", "-"},
+                   "set-foreground 255 0 0\ndraw-circle 50 50 5 --solid\nread-pixel 50 50\n");
     EXPECT_EQ(read.exitStatus, 0) << read.err;
     EXPECT_NE(read.out.find("Read Pixel: 126,71,82,50,0,50,0,: 7 bytes written\n"
                             "> Foreground color set to 24-bit color response: 6, 255, 0, 0\n"),

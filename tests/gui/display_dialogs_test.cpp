@@ -29,8 +29,7 @@ struct DialogCase {
     QStringList checks; // ids of the check boxes, with their captions after a '='
 };
 
-template <typename D>
-std::function<std::unique_ptr<QDialog>()> maker()
+template <typename D> std::function<std::unique_ptr<QDialog>()> maker()
 {
     return [] { return std::make_unique<D>(); };
 }
@@ -48,19 +47,36 @@ private slots:
         const std::vector<DialogCase> cases = {
             {maker<CPIxelDialog>(), "Enter Pixel Coordinates", {140, 65}, xy, {}},
             {maker<CLineDialog>(), "Enter Coordinates", {161, 76}, two, {}},
-            {maker<CTriangleDialog>(), "Draw Triangle", {176, 94},
-             {"1011", "1012", "1013", "1014", "1015", "1016"}, QStringList{"1023=Solid Triangle"} + options},
-            {maker<CCircleDialog>(), "Draw Circle", {169, 78}, {"1011", "1012", "1014"},
+            {maker<CTriangleDialog>(),
+             "Draw Triangle",
+             {176, 94},
+             {"1011", "1012", "1013", "1014", "1015", "1016"},
+             QStringList{"1023=Solid Triangle"} + options},
+            {maker<CCircleDialog>(),
+             "Draw Circle",
+             {169, 78},
+             {"1011", "1012", "1014"},
              QStringList{"1023=Solid Circle"} + options},
-            {maker<CRectangleDialog>(), "Enter Coordinates", {161, 76}, two,
+            {maker<CRectangleDialog>(),
+             "Enter Coordinates",
+             {161, 76},
+             two,
              QStringList{"1023=Fill Rectangle"} + options},
-            {maker<CDrawPolygonDialog>(), "Draw Polygon", {154, 166},
-             {"1011", "1012", "1023", "1024", "1025", "1026", "1027", "1028", "1029", "1030", "1031",
-              "1032", "1033", "1034"},
+            {maker<CDrawPolygonDialog>(),
+             "Draw Polygon",
+             {154, 166},
+             {"1011", "1012", "1023", "1024", "1025", "1026", "1027", "1028", "1029", "1030",
+              "1031", "1032", "1033", "1034"},
              {}},
-            {maker<CTextCharacterDialog>(), "Text Character", {166, 113}, {"1011", "1012", "1013"},
+            {maker<CTextCharacterDialog>(),
+             "Text Character",
+             {166, 113},
+             {"1011", "1012", "1013"},
              {"1023=column, row", "1024=Transparent"}},
-            {maker<CPrintTextDialog>(), "Print Text", {232, 138}, {"1011", "1012", "1013"},
+            {maker<CPrintTextDialog>(),
+             "Print Text",
+             {232, 138},
+             {"1011", "1012", "1013"},
              {"1023=column, row", "1024=Transparent"}},
         };
         for (const DialogCase& c : cases) {

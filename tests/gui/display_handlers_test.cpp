@@ -53,7 +53,10 @@ void setField(QWidget* d, const char* id, const QString& text)
         box->setPlainText(text);
 }
 
-void press(QWidget* d, const char* id) { d->findChild<QPushButton*>(id)->click(); }
+void press(QWidget* d, const char* id)
+{
+    d->findChild<QPushButton*>(id)->click();
+}
 
 // Fills the next dialog's fields and presses OK.
 void fillAndOk(std::vector<std::pair<const char*, QString>> fields)
@@ -88,7 +91,8 @@ private slots:
         fillAndOk({{"1011", " 15abc"}, {"1012", "20"}});
         rig.dlg.button(1008)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 68, 83, 15, 0, 20, 0}));
-        QCOMPARE(rig.status(), QString("Set Pixel: 126,68,83,15,0 : 7 bytes written\n> Command Acknowledged"));
+        QCOMPARE(rig.status(),
+                 QString("Set Pixel: 126,68,83,15,0 : 7 bytes written\n> Command Acknowledged"));
         QCOMPARE(rig.dlg.coords().x(1), QString(" 15abc"));
 
         // Draw Circle opens on slot 1 with its own presets; Esc sends nothing.
@@ -180,8 +184,9 @@ private slots:
         rig.dlg.button(1014)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 82, 10, 0, 20, 0}));
         QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
-        QCOMPARE(rig.status(), QString("Read Pixel: 126,71,82,10,0,20,0,: 7 bytes written\n"
-                                       "> Foreground color set to 24-bit color response: 6, 255, 0, 0"));
+        QCOMPARE(rig.status(),
+                 QString("Read Pixel: 126,71,82,10,0,20,0,: 7 bytes written\n"
+                         "> Foreground color set to 24-bit color response: 6, 255, 0, 0"));
 
         // Set Foreground Color now sends it.
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
@@ -223,7 +228,8 @@ private slots:
         QCOMPARE(viewerTitle, QString("Device Info:"));
         QCOMPARE(viewerText, QString("ABC"));
         QCOMPARE(statusWhileViewerOpen, QString("Get Info: 126,71 : 4 bytes written"));
-        QCOMPARE(rig.status(), QString("Get Info: 126,71 : 4 bytes written\n> Command Acknowledged"));
+        QCOMPARE(rig.status(),
+                 QString("Get Info: 126,71 : 4 bytes written\n> Command Acknowledged"));
 
         // Cancel sends nothing and leaves the status window alone.
         whenModal([](QWidget* w) {
@@ -279,7 +285,8 @@ private slots:
         });
         rig.dlg.button(1023)->click();
         QCOMPARE(caption, QString("Print Text Error"));
-        QCOMPARE(text, QString("Text too long! No more than 291 characters can be printed at once."));
+        QCOMPARE(text,
+                 QString("Text too long! No more than 291 characters can be printed at once."));
         QVERIFY(rig.port.writes().empty());
         QCOMPARE(rig.dlg.coords().x(1), QString("0"));
     }

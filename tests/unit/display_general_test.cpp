@@ -44,16 +44,27 @@ TEST_F(DisplayGeneralTest, colourCommandsSendThePickerBytesRedGreenBlue)
         std::string log;
     };
     const std::vector<Case> cases = {
-        {true, 0x000000, {126, 71, 66, 0, 0, 0}, "Set Background Color: 126,71,66,0,0,0 : 6 bytes written"},
-        {false, 0xFFFFFF, {126, 71, 70, 255, 255, 255},
+        {true,
+         0x000000,
+         {126, 71, 66, 0, 0, 0},
+         "Set Background Color: 126,71,66,0,0,0 : 6 bytes written"},
+        {false,
+         0xFFFFFF,
+         {126, 71, 70, 255, 255, 255},
          "Set Foreground Color: 126,71,70,255,255,255 : 6 bytes written"},
-        {false, 0x00123456, {126, 71, 70, 86, 52, 18}, "Set Foreground Color: 126,71,70,86,52,18 : 6 bytes written"},
-        {true, 0x0000007E, {126, 71, 66, 126, 0, 0}, "Set Background Color: 126,71,66,126,0,0 : 6 bytes written"},
+        {false,
+         0x00123456,
+         {126, 71, 70, 86, 52, 18},
+         "Set Foreground Color: 126,71,70,86,52,18 : 6 bytes written"},
+        {true,
+         0x0000007E,
+         {126, 71, 66, 126, 0, 0},
+         "Set Background Color: 126,71,66,126,0,0 : 6 bytes written"},
     };
     port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
     for (const Case& c : cases) {
-        const Outcome outcome = c.background ? setBackgroundColor({c.color}, ctx)
-                                             : setForegroundColor({c.color}, ctx);
+        const Outcome outcome =
+            c.background ? setBackgroundColor({c.color}, ctx) : setForegroundColor({c.color}, ctx);
         EXPECT_EQ(outcome, Outcome::Done);
         EXPECT_EQ(port.writes().back().bytes, c.packet);
         EXPECT_EQ(op.status(), c.log + "\r\n> Command Acknowledged");
@@ -105,7 +116,8 @@ TEST_F(DisplayGeneralTest, colourAnswerOfFewerThanFourBytesLeavesThePickerAlone)
     }
 }
 
-TEST_F(DisplayGeneralTest, readPixelColourAnswerWithAnotherFirstByteStillSetsTheColourButIsNoSuccess)
+TEST_F(DisplayGeneralTest,
+       readPixelColourAnswerWithAnotherFirstByteStillSetsTheColourButIsNoSuccess)
 {
     port.respond([](FakePort& p, const Bytes&) { p.feed({21, 1, 2, 3}); });
     const ReadPixelResult r = readPixelColor({Point{0, 0}}, ctx);
@@ -150,7 +162,11 @@ TEST_F(DisplayGeneralTest, identityTextEndsAtZeroAtAByteAbove127AndAtSilence)
         std::int64_t endsAt;
     };
     const std::vector<Case> cases = {
-        {"zero byte", {'I', 'D', '\r', '\n', 'x', 0, 6}, "ID\r\nx", "\r\n> Command Acknowledged", 10},
+        {"zero byte",
+         {'I', 'D', '\r', '\n', 'x', 0, 6},
+         "ID\r\nx",
+         "\r\n> Command Acknowledged",
+         10},
         {"byte above 127", {'A', 'B', 200, 6}, "AB", "\r\n> Command Acknowledged", 10},
         {"byte 128", {'A', 128, 15}, "A", "\r\n> Command Error", 10},
         // the third read waits out its 600 ms; then ReadReply waits 10 and 600 more
@@ -166,7 +182,8 @@ TEST_F(DisplayGeneralTest, identityTextEndsAtZeroAtAByteAbove127AndAtSilence)
         p.respond([&c](FakePort& fp, const Bytes&) { fp.feed(c.answer); });
         getDeviceInfo({false}, cx);
         EXPECT_EQ(o.events, std::vector<std::string>{"viewer[Device Info:]: " + c.shown});
-        EXPECT_EQ(o.statusAtViewer, "Get Info: 126,71 : 4 bytes written"); // shown before the reply is read
+        EXPECT_EQ(o.statusAtViewer,
+                  "Get Info: 126,71 : 4 bytes written"); // shown before the reply is read
         EXPECT_EQ(o.status(), "Get Info: 126,71 : 4 bytes written" + c.verdict);
         EXPECT_EQ(clk.nowMs(), c.endsAt);
     }
@@ -179,7 +196,8 @@ TEST_F(DisplayGeneralTest, aFloodingModuleIsCutAt64KiBAndTheViewerSaysSo)
     ASSERT_EQ(op.events.size(), 1u);
     const std::string prefix = "viewer[Device Info:]: ";
     const std::string shown = op.events[0].substr(prefix.size());
-    EXPECT_EQ(shown, std::string(65536, 'A') + "\r\n[Text cut: more than 65536 characters received.]");
+    EXPECT_EQ(shown,
+              std::string(65536, 'A') + "\r\n[Text cut: more than 65536 characters received.]");
     // The flood goes on; its next byte is taken as the status byte.
     EXPECT_EQ(op.status(), "Get Info: 126,71 : 4 bytes written\r\n> Invalid Response(65)");
 }

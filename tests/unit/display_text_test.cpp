@@ -33,8 +33,9 @@ TEST_F(DisplayTextTest, printCharacterWithThePresetsSendsNineBytes)
     EXPECT_EQ(printCharacter({Point{10, 20}}, ctx), Outcome::Done);
     EXPECT_EQ(port.written(), (Bytes{126, 84, 67, 0, 10, 0, 20, 0, 82}));
     EXPECT_EQ(port.discards(), 0);
-    EXPECT_EQ(op.status(),
-              "Text Character: 126,84,67,0,10,0,20,0,82,: 9 bytes written\r\n> Command Acknowledged");
+    EXPECT_EQ(
+        op.status(),
+        "Text Character: 126,84,67,0,10,0,20,0,82,: 9 bytes written\r\n> Command Acknowledged");
 }
 
 TEST_F(DisplayTextTest, flagsAreTheFontIndexPlusFourForColumnRowPlusEightForTransparent)
@@ -65,9 +66,9 @@ TEST_F(DisplayTextTest, characterIsTheFirstCharacterCodeAnd127)
     const std::vector<Case> cases = {
         {"AB", 65},
         {"", 0},
-        {"\xC3\xA9", 105},          // e with acute accent, 233
-        {"\xE2\x82\xAC", 44},       // euro sign, 8364
-        {"\xF0\x9F\x98\x80", 61},   // outside 16 bits: its first code unit, 0xD83D
+        {"\xC3\xA9", 105},        // e with acute accent, 233
+        {"\xE2\x82\xAC", 44},     // euro sign, 8364
+        {"\xF0\x9F\x98\x80", 61}, // outside 16 bits: its first code unit, 0xD83D
         {"\x7F", 127},
         {" x", 32},
     };
@@ -81,11 +82,12 @@ TEST_F(DisplayTextTest, characterIsTheFirstCharacterCodeAnd127)
 TEST_F(DisplayTextTest, printTextWithThePresetTextSendsItAndItsClosingZero)
 {
     EXPECT_EQ(printTextString({Point{0, 0}}, ctx), Outcome::Done);
-    const Bytes expected = {126, 84, 83, 0, 0, 0, 0, 0, 69, 110, 116, 101, 114, 32, 84, 101, 120,
-                            116, 32, 72, 101, 114, 101, 46, 0};
+    const Bytes expected = {126, 84, 83,  0,   0,   0,  0,  0,   69,  110, 116, 101, 114,
+                            32,  84, 101, 120, 116, 32, 72, 101, 114, 101, 46,  0};
     EXPECT_EQ(port.written(), expected);
-    EXPECT_EQ(op.status(), "Text Character: 126,84,83,0,0,0,0,0,69,110,116,101,114,32,84,101,120,"
-                           "116,32,72,101,114,101,46,0,: 25 bytes written\r\n> Command Acknowledged");
+    EXPECT_EQ(op.status(),
+              "Text Character: 126,84,83,0,0,0,0,0,69,110,116,101,114,32,84,101,120,"
+              "116,32,72,101,114,101,46,0,: 25 bytes written\r\n> Command Acknowledged");
 }
 
 TEST_F(DisplayTextTest, textBytesFollowTheCharacterRule)
@@ -123,8 +125,9 @@ TEST_F(DisplayTextTest, aTextOf291CharactersFillsThePacketAndOneMoreIsRefused)
     const std::size_t writes = port.writes().size();
     EXPECT_EQ(printTextString({Point{0, 0}, std::string(292, 'x')}, ctx), Outcome::Refused);
     EXPECT_EQ(port.writes().size(), writes);
-    EXPECT_EQ(op.events, std::vector<std::string>{"message[Print Text Error]: Text too long! No more "
-                                                  "than 291 characters can be printed at once."});
+    EXPECT_EQ(op.events,
+              std::vector<std::string>{"message[Print Text Error]: Text too long! No more "
+                                       "than 291 characters can be printed at once."});
     EXPECT_EQ(op.status(), "before");
 }
 
@@ -138,7 +141,8 @@ TEST_F(DisplayTextTest, positionIsCheckedWithTheBoundsRuleAlsoInColumnRowMode)
     // An off-screen position is reported before a long text is.
     op.events.clear();
     EXPECT_EQ(printTextString({Point{-1, 0}, std::string(400, 'x')}, ctx), Outcome::Refused);
-    EXPECT_EQ(op.events, std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"});
+    EXPECT_EQ(op.events,
+              std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"});
 }
 
 } // namespace

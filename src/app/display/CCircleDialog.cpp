@@ -10,6 +10,7 @@ CCircleDialog::CCircleDialog(QWidget* parent)
     addLabel(QStringLiteral("Radius:"), 30, 26, 28, 8);
     addEdit(1014, &m_strRadius, 60, 24);
     addCheck(1023, &m_bSolid, QStringLiteral("Solid Circle"), 4, 47, 90, 10);
-    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 4, 59, 100, 10);
+    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 4, 59, 100,
+             10);
     addOkCancel(113, 58);
 }

@@ -40,4 +40,7 @@ void CDrawPolygonDialog::onInitDialog()
     m_comboVertices->setCurrentIndex(0);
 }
 
-void CDrawPolygonDialog::onOk() { m_strVertices = m_comboVertices->currentText(); }
+void CDrawPolygonDialog::onOk()
+{
+    m_strVertices = m_comboVertices->currentText();
+}

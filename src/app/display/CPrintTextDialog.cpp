@@ -23,6 +23,12 @@ CPrintTextDialog::CPrintTextDialog(QWidget* parent)
     addOkCancel(168, 120);
 }
 
-void CPrintTextDialog::onInitDialog() { fillFontList(m_comboFont); }
+void CPrintTextDialog::onInitDialog()
+{
+    fillFontList(m_comboFont);
+}
 
-void CPrintTextDialog::onOk() { m_nFont = m_comboFont->currentIndex(); }
+void CPrintTextDialog::onOk()
+{
+    m_nFont = m_comboFont->currentIndex();
+}

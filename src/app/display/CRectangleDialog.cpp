@@ -12,6 +12,7 @@ CRectangleDialog::CRectangleDialog(QWidget* parent)
     addLabel(QStringLiteral("Y2:"), 60, 26, 12, 8);
     addEdit(1014, &m_strY2, 72, 24);
     addCheck(1023, &m_bFill, QStringLiteral("Fill Rectangle"), 6, 48, 90, 10);
-    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 6, 60, 100, 10);
+    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 6, 60, 100,
+             10);
     addOkCancel(108, 60);
 }

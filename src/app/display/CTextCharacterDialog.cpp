@@ -23,6 +23,12 @@ CTextCharacterDialog::CTextCharacterDialog(QWidget* parent)
     addOkCancel(106, 92);
 }
 
-void CTextCharacterDialog::onInitDialog() { fillFontList(m_comboFont); }
+void CTextCharacterDialog::onInitDialog()
+{
+    fillFontList(m_comboFont);
+}
 
-void CTextCharacterDialog::onOk() { m_nFont = m_comboFont->currentIndex(); }
+void CTextCharacterDialog::onOk()
+{
+    m_nFont = m_comboFont->currentIndex();
+}

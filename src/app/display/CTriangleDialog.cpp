@@ -14,6 +14,7 @@ CTriangleDialog::CTriangleDialog(QWidget* parent)
         addEdit(1012 + 2 * row, ys[row], 72, y);
     }
     addCheck(1023, &m_bSolid, QStringLiteral("Solid Triangle"), 6, 66, 90, 10);
-    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 6, 78, 100, 10);
+    addCheck(1024, &m_bFillBackground, QStringLiteral("Fill with Background Color"), 6, 78, 100,
+             10);
     addOkCancel(120, 72);
 }

@@ -5,8 +5,8 @@
 #include "CLineDialog.h"
 #include "CPIxelDialog.h"
 #include "CRectangleDialog.h"
-#include "CTriangleDialog.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "CTriangleDialog.h"
 
 #include "commands/display/DrawCircle.h"
 #include "commands/display/DrawLine.h"
@@ -66,9 +66,9 @@ void onDrawTriangle(CTavrel_InterfaceDlg& window)
     dlg.m_strY3 = coords.y(3);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const TriangleParams params{toPoint(dlg.m_strX1, dlg.m_strY1), toPoint(dlg.m_strX2, dlg.m_strY2),
-                                toPoint(dlg.m_strX3, dlg.m_strY3), dlg.m_bSolid != 0,
-                                dlg.m_bFillBackground != 0};
+    const TriangleParams params{
+        toPoint(dlg.m_strX1, dlg.m_strY1), toPoint(dlg.m_strX2, dlg.m_strY2),
+        toPoint(dlg.m_strX3, dlg.m_strY3), dlg.m_bSolid != 0, dlg.m_bFillBackground != 0};
     if (!checkBounds({params.p1, params.p2, params.p3}, window.op()))
         return;
     coords.set(1, dlg.m_strX1, dlg.m_strY1);
@@ -107,8 +107,9 @@ void onDrawRectangle(CTavrel_InterfaceDlg& window)
     dlg.m_strY2 = coords.y(2);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const RectangleParams params{toPoint(dlg.m_strX1, dlg.m_strY1), toPoint(dlg.m_strX2, dlg.m_strY2),
-                                 dlg.m_bFill != 0, dlg.m_bFillBackground != 0};
+    const RectangleParams params{toPoint(dlg.m_strX1, dlg.m_strY1),
+                                 toPoint(dlg.m_strX2, dlg.m_strY2), dlg.m_bFill != 0,
+                                 dlg.m_bFillBackground != 0};
     if (!checkBounds({params.p1, params.p2}, window.op()))
         return;
     coords.set(1, dlg.m_strX1, dlg.m_strY1);

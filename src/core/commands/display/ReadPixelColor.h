@@ -22,7 +22,8 @@ struct ReadPixelResult {
 // green, blue. Four bytes append "\r\n> Foreground color set to 24-bit color
 // response: b0, r, g, b" and give the colour; fewer append
 // "\r\n> Invalid color response!" and give none. No status byte follows.
-std::optional<ColorRef> ReadColorReply(Port& port, Clock& clock, Operator& op, std::uint8_t* b0 = nullptr);
+std::optional<ColorRef> ReadColorReply(Port& port, Clock& clock, Operator& op,
+                                       std::uint8_t* b0 = nullptr);
 
 // Read Pixel Color: bounds rule, then 126, 71, 82 ('~', 'G', 'R'), x, y after
 // discarding unread input; log "Read Pixel: " with the compact byte list;

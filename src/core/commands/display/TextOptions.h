@@ -14,7 +14,8 @@ struct TextOptions {
 // The flags byte: the font index, plus 4 for "column, row", plus 8 for "Transparent".
 constexpr std::uint8_t textFlags(const TextOptions& o)
 {
-    return static_cast<std::uint8_t>((o.font + (o.columnRow ? 4 : 0) + (o.transparent ? 8 : 0)) & 255);
+    return static_cast<std::uint8_t>((o.font + (o.columnRow ? 4 : 0) + (o.transparent ? 8 : 0)) &
+                                     255);
 }
 
 } // namespace tavrel
