@@ -107,8 +107,10 @@ TEST(SdE2E, writtenTextIsListedAndReadBack)
     op.events.clear();
     EXPECT_EQ(readFromFile({255}, emu.ctx()), Outcome::Done);
     EXPECT_EQ(op.events, std::vector<std::string>{"viewer[SD Card File Info:]: Hello, card"});
-    EXPECT_EQ(op.status(), "Read data from SD card: 72, 101, 108, 108, 111, 44, 32, 99, 97, 114, 100, "
-                           ": 11 bytes read" + kAcked);
+    EXPECT_EQ(op.status(),
+              "Read data from SD card: 72, 101, 108, 108, 111, 44, 32, 99, 97, 114, 100, "
+              ": 11 bytes read" +
+                  kAcked);
     EXPECT_EQ(closeFile(emu.ctx()), Outcome::Done);
     EXPECT_EQ(readAll(card.file("NOTE.TXT")), "Hello, card");
 }
@@ -153,8 +155,10 @@ TEST(SdE2E, aScreenSavedByPrintScreenIsShownAgainByShowBitmap)
     ASSERT_EQ(before.size(), QSize(320, 240));
 
     ASSERT_EQ(printScreen({"SHOT.BMP"}, emu.ctx()), Outcome::Done) << emu.op().status();
-    EXPECT_EQ(emu.op().status(), "Print screen to Windows Bmp on SD: 126, 83, 80, 83, 72, 79, 84, 46, 66, 77, "
-                                 "80, 0, : 12 bytes written" + kAcked);
+    EXPECT_EQ(emu.op().status(),
+              "Print screen to Windows Bmp on SD: 126, 83, 80, 83, 72, 79, 84, 46, 66, 77, "
+              "80, 0, : 12 bytes written" +
+                  kAcked);
 
     ASSERT_EQ(exchange(emu, {126, 71, 66, 0, 0, 255}, 1), Bytes{6});
     ASSERT_EQ(clearScreen(emu.ctx()), Outcome::Done);
@@ -163,7 +167,8 @@ TEST(SdE2E, aScreenSavedByPrintScreenIsShownAgainByShowBitmap)
 
     ASSERT_EQ(showBitmap({"SHOT.BMP", "0", "0"}, emu.ctx()), Outcome::Done) << emu.op().status();
     const QImage after(QString::fromStdString(emu.screenshot()));
-    EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32),
+              before.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(SdE2E, aTransferCutByAHangUpLeavesThePcFileAsItWas)
@@ -192,19 +197,24 @@ TEST(SdE2E, theCommandLineSendsAndGetsAndRefusesLongNames)
     EmulatorProcess emu(EmulatorProcess::Options().sd(card.str()).withoutPort());
     ASSERT_TRUE(emu.ready()) << emu.error();
 
-    const std::string script = "sd-send " + pc.file("HELLO.TXT") + "\nsd-get " + pc.file("COPY.TXT") + "\n";
+    const std::string script =
+        "sd-send " + pc.file("HELLO.TXT") + "\nsd-get " + pc.file("COPY.TXT") + "\n";
     writeAll(card.file("COPY.TXT"), "copy on the card");
-    const ProgramResult run = runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "--script", "-"}, script);
+    const ProgramResult run =
+        runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "--script", "-"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "[message] File transmit complete.\nSending file to SD...\n> Command Acknowledged\n"
-                       "[message] File receive complete.\nGetting file from SD...\n");
+    EXPECT_EQ(run.out,
+              "[message] File transmit complete.\nSending file to SD...\n> Command Acknowledged\n"
+              "[message] File receive complete.\nGetting file from SD...\n");
     EXPECT_EQ(readAll(card.file("HELLO.TXT")), "hello from the PC");
     EXPECT_EQ(readAll(pc.file("COPY.TXT")), "copy on the card");
 
-    const ProgramResult refused = runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "sd-open-write", "ABCDEFGHI.TXT"});
+    const ProgramResult refused =
+        runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "sd-open-write", "ABCDEFGHI.TXT"});
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_EQ(refused.out, "[message] Long filenames are not supported at this time.\n");
-    const ProgramResult erase = runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "sd-erase", "ABCDEFGHI.TXT"});
+    const ProgramResult erase =
+        runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "sd-erase", "ABCDEFGHI.TXT"});
     EXPECT_EQ(erase.exitStatus, 2);
     EXPECT_EQ(erase.err, "tavrel-cli: sd-erase NAME: Enter no more than 12 characters.\n");
 }

@@ -107,7 +107,8 @@ private slots:
             QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("1011"))->text(), QStringLiteral("0"));
             QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("1012"))->text(), QStringLiteral("0"));
             QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("1018")));
-            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1018")), QStringLiteral("LOGO.BMP"));
+            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1018")),
+                             QStringLiteral("LOGO.BMP"));
             w->findChild<QLineEdit*>(QStringLiteral("1011"))->setText(QStringLiteral("abc"));
             w->findChild<QPushButton*>(QStringLiteral("1"))->click();
         });
@@ -143,8 +144,10 @@ private slots:
         CWriteSdDialog dlg;
         whenModal([](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Write to SD Data Entry"));
-            QVERIFY(labelTexts(w).contains(QStringLiteral("Enter text to write to open file on SD card:")));
-            w->findChild<QLineEdit*>(QStringLiteral("1018"))->setText(QString(300, QLatin1Char('x')));
+            QVERIFY(labelTexts(w).contains(
+                QStringLiteral("Enter text to write to open file on SD card:")));
+            w->findChild<QLineEdit*>(QStringLiteral("1018"))
+                ->setText(QString(300, QLatin1Char('x')));
             w->findChild<QPushButton*>(QStringLiteral("1"))->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
@@ -181,7 +184,8 @@ private slots:
             box->done(QMessageBox::No);
         });
         window.button(1046)->click();
-        QCOMPARE(question, QStringLiteral("Saving screen to SD takes ~35 seconds to complete.  Proceed?"));
+        QCOMPARE(question,
+                 QStringLiteral("Saving screen to SD takes ~35 seconds to complete.  Proceed?"));
         QCOMPARE(window.op().status(), std::string("before")); // No ends the command
 
         QString prompt;

@@ -29,12 +29,30 @@ struct PacketCase {
     std::string log; // the whole log line before the verdict
 };
 
-Procedure openW(std::string n) { return [n](CommandContext& c) { return openFileToWrite({n}, c); }; }
-Procedure openR(std::string n) { return [n](CommandContext& c) { return openFileToRead({n}, c); }; }
-Procedure erase(std::string n) { return [n](CommandContext& c) { return eraseFile({n}, c); }; }
-Procedure run(std::string n) { return [n](CommandContext& c) { return runProgram({n}, c); }; }
-Procedure print(std::string n) { return [n](CommandContext& c) { return printScreen({n}, c); }; }
-Procedure write(std::string t) { return [t](CommandContext& c) { return writeToFile({t}, c); }; }
+Procedure openW(std::string n)
+{
+    return [n](CommandContext& c) { return openFileToWrite({n}, c); };
+}
+Procedure openR(std::string n)
+{
+    return [n](CommandContext& c) { return openFileToRead({n}, c); };
+}
+Procedure erase(std::string n)
+{
+    return [n](CommandContext& c) { return eraseFile({n}, c); };
+}
+Procedure run(std::string n)
+{
+    return [n](CommandContext& c) { return runProgram({n}, c); };
+}
+Procedure print(std::string n)
+{
+    return [n](CommandContext& c) { return printScreen({n}, c); };
+}
+Procedure write(std::string t)
+{
+    return [t](CommandContext& c) { return writeToFile({t}, c); };
+}
 Procedure show(std::string n, std::string x, std::string y)
 {
     return [=](CommandContext& c) { return showBitmap({n, x, y}, c); };
@@ -43,50 +61,80 @@ Procedure show(std::string n, std::string x, std::string y)
 const std::vector<PacketCase>& packetCases()
 {
     static const std::vector<PacketCase> cases = {
-        {"open for writing", openW("DATA.TXT"),
+        {"open for writing",
+         openW("DATA.TXT"),
          {126, 83, 87, 68, 65, 84, 65, 46, 84, 88, 84, 0},
-         "Open file for writing: 126, 83, 87, 68, 65, 84, 65, 46, 84, 88, 84, 0, : 12 bytes written"},
-        {"empty name", openW(""), {126, 83, 87, 0}, "Open file for writing: 126, 83, 87, 0, : 4 bytes written"},
-        {"12 characters, no dot: the 16 values break before the count", openR("ABCDEFGHIJKL"),
+         "Open file for writing: 126, 83, 87, 68, 65, 84, 65, 46, 84, 88, 84, 0, : 12 bytes "
+         "written"},
+        {"empty name",
+         openW(""),
+         {126, 83, 87, 0},
+         "Open file for writing: 126, 83, 87, 0, : 4 bytes written"},
+        {"12 characters, no dot: the 16 values break before the count",
+         openR("ABCDEFGHIJKL"),
          {126, 83, 82, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 0},
          "Open file for reading: 126, 83, 82, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 0, "
          "\r\n: 16 bytes written"},
-        {"e acute goes out as its code AND 127", openR("caf\u00e9.txt"),
+        {"e acute goes out as its code AND 127",
+         openR("caf\u00e9.txt"),
          {126, 83, 82, 99, 97, 102, 105, 46, 116, 120, 116, 0},
-         "Open file for reading: 126, 83, 82, 99, 97, 102, 105, 46, 116, 120, 116, 0, : 12 bytes written"},
-        {"blanks and case kept", erase(" a B"), {126, 83, 69, 32, 97, 32, 66, 0},
+         "Open file for reading: 126, 83, 82, 99, 97, 102, 105, 46, 116, 120, 116, 0, : 12 bytes "
+         "written"},
+        {"blanks and case kept",
+         erase(" a B"),
+         {126, 83, 69, 32, 97, 32, 66, 0},
          "Erase file: 126, 83, 69, 32, 97, 32, 66, 0, : 8 bytes written"},
-        {"erase does not repeat the length check", erase("ABCDEFGHIJKLM"),
+        {"erase does not repeat the length check",
+         erase("ABCDEFGHIJKLM"),
          {126, 83, 69, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 0},
          "Erase file: 126, 83, 69, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, \r\n0, "
          ": 17 bytes written"},
-        {"close", [](CommandContext& c) { return closeFile(c); }, {126, 83, 67},
+        {"close",
+         [](CommandContext& c) { return closeFile(c); },
+         {126, 83, 67},
          "Close open file on SD card: 126, 83, 67, : 3 bytes written"},
-        {"empty write", write(""), {126, 83, 119, 0}, "Write data to SD card: 126, 83, 119, 0, : 4 bytes written"},
-        {"write: count first, no terminator", write("Hi~"), {126, 83, 119, 3, 72, 105, 126},
+        {"empty write",
+         write(""),
+         {126, 83, 119, 0},
+         "Write data to SD card: 126, 83, 119, 0, : 4 bytes written"},
+        {"write: count first, no terminator",
+         write("Hi~"),
+         {126, 83, 119, 3, 72, 105, 126},
          "Write data to SD card: 126, 83, 119, 3, 72, 105, 126, : 7 bytes written"},
-        {"run", run("PROG.BIN"), {126, 83, 88, 80, 82, 79, 71, 46, 66, 73, 78, 0},
+        {"run",
+         run("PROG.BIN"),
+         {126, 83, 88, 80, 82, 79, 71, 46, 66, 73, 78, 0},
          "Run binary program from SD card: 126, 83, 88, 80, 82, 79, 71, 46, 66, 73, 78, 0, "
          ": 12 bytes written"},
-        {"print screen, name as typed", print("SCREEN.BMP"),
+        {"print screen, name as typed",
+         print("SCREEN.BMP"),
          {126, 83, 80, 83, 67, 82, 69, 69, 78, 46, 66, 77, 80, 0},
-         "Print screen to Windows Bmp on SD: 126, 83, 80, 83, 67, 82, 69, 69, 78, 46, 66, 77, 80, 0, "
+         "Print screen to Windows Bmp on SD: 126, 83, 80, 83, 67, 82, 69, 69, 78, 46, 66, 77, 80, "
+         "0, "
          ": 14 bytes written"},
-        {"bitmap", show("LOGO.BMP", "10", "20"),
+        {"bitmap",
+         show("LOGO.BMP", "10", "20"),
          {126, 83, 66, 10, 0, 20, 0, 76, 79, 71, 79, 46, 66, 77, 80, 0},
          "Show Windows Bitmap from SD card: 126, 83, 66, 10, 0, 20, 0, 76, 79, 71, 79, 46, 66, 77, "
          "80, 0, \r\n: 16 bytes written"},
-        {"bitmap off the screen is sent unchanged", show("A", "400", "300"),
+        {"bitmap off the screen is sent unchanged",
+         show("A", "400", "300"),
          {126, 83, 66, 144, 1, 44, 1, 65, 0},
          "Show Windows Bitmap from SD card: 126, 83, 66, 144, 1, 44, 1, 65, 0, : 9 bytes written"},
-        {"bitmap -1 and 70000", show("A", "-1", "70000"), {126, 83, 66, 255, 255, 112, 17, 65, 0},
-         "Show Windows Bitmap from SD card: 126, 83, 66, 255, 255, 112, 17, 65, 0, : 9 bytes written"},
-        {"bitmap coordinates read as the C library reads them", show("A", "abc", " 12abc"),
+        {"bitmap -1 and 70000",
+         show("A", "-1", "70000"),
+         {126, 83, 66, 255, 255, 112, 17, 65, 0},
+         "Show Windows Bitmap from SD card: 126, 83, 66, 255, 255, 112, 17, 65, 0, : 9 bytes "
+         "written"},
+        {"bitmap coordinates read as the C library reads them",
+         show("A", "abc", " 12abc"),
          {126, 83, 66, 0, 0, 12, 0, 65, 0},
          "Show Windows Bitmap from SD card: 126, 83, 66, 0, 0, 12, 0, 65, 0, : 9 bytes written"},
-        {"bitmap with 12 characters: 20 bytes over two lines", show("ABCDEFGH.BMP", "0", "0"),
+        {"bitmap with 12 characters: 20 bytes over two lines",
+         show("ABCDEFGH.BMP", "0", "0"),
          {126, 83, 66, 0, 0, 0, 0, 65, 66, 67, 68, 69, 70, 71, 72, 46, 66, 77, 80, 0},
-         "Show Windows Bitmap from SD card: 126, 83, 66, 0, 0, 0, 0, 65, 66, 67, 68, 69, 70, 71, 72, "
+         "Show Windows Bitmap from SD card: 126, 83, 66, 0, 0, 0, 0, 65, 66, 67, 68, 69, 70, 71, "
+         "72, "
          "46, \r\n66, 77, 80, 0, : 20 bytes written"},
     };
     return cases;
@@ -134,7 +182,8 @@ TEST_F(SdCommandTest, TheVerdictDecidesTheOutcome)
         p.respond([&](FakePort& fp, const Bytes&) { fp.feed(a.fed, 5); });
         CommandContext cx{p, clk, o};
         EXPECT_EQ(closeFile(cx), a.outcome);
-        EXPECT_EQ(o.status(), "Close open file on SD card: 126, 83, 67, : 3 bytes written" + a.verdict);
+        EXPECT_EQ(o.status(),
+                  "Close open file on SD card: 126, 83, 67, : 3 bytes written" + a.verdict);
     }
 }
 
@@ -142,8 +191,10 @@ TEST_F(SdCommandTest, NamesOverTwelveCharactersAreRefusedBeforeAnythingIsSent)
 {
     const std::string thirteen = "ABCDEFGHI.TXT";
     const std::vector<std::pair<const char*, Procedure>> commands = {
-        {"open for writing", openW(thirteen)}, {"open for reading", openR(thirteen)},
-        {"bitmap", show(thirteen, "0", "0")},  {"run", run(thirteen)},
+        {"open for writing", openW(thirteen)},
+        {"open for reading", openR(thirteen)},
+        {"bitmap", show(thirteen, "0", "0")},
+        {"run", run(thirteen)},
         {"print screen", print(thirteen)}};
     for (const auto& [what, procedure] : commands) {
         VirtualClock clk;
@@ -154,7 +205,9 @@ TEST_F(SdCommandTest, NamesOverTwelveCharactersAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(procedure(cx), Outcome::Refused) << what;
         EXPECT_TRUE(p.writes().empty()) << what;
         EXPECT_EQ(o.status(), "before") << what;
-        EXPECT_EQ(o.events, std::vector<std::string>{"message: Long filenames are not supported at this time."})
+        EXPECT_EQ(
+            o.events,
+            std::vector<std::string>{"message: Long filenames are not supported at this time."})
             << what;
     }
 }
@@ -186,14 +239,16 @@ TEST_F(SdCommandTest, WriteTakes255CharactersAndRefusesMore)
     for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
         ++breaks;
     EXPECT_EQ(breaks, 17u + 1) << "17 in the list, 1 before the verdict";
-    EXPECT_NE(log.find("120, \r\n120, 120, 120, : 259 bytes written\r\n> Command Acknowledged"), std::string::npos);
+    EXPECT_NE(log.find("120, \r\n120, 120, 120, : 259 bytes written\r\n> Command Acknowledged"),
+              std::string::npos);
 
     RecordingOperator o2;
     FakePort p2(clock);
     CommandContext c2{p2, clock, o2};
     EXPECT_EQ(writeToFile({std::string(256, 'x')}, c2), Outcome::Refused);
     EXPECT_TRUE(p2.writes().empty());
-    EXPECT_EQ(o2.events, std::vector<std::string>{"message: Number of bytes must be less than 255"});
+    EXPECT_EQ(o2.events,
+              std::vector<std::string>{"message: Number of bytes must be less than 255"});
 }
 
 TEST_F(SdCommandTest, WithNoPortOpenTheLogShowsNoBytesAndNoResponseAtOnce)
@@ -201,8 +256,9 @@ TEST_F(SdCommandTest, WithNoPortOpenTheLogShowsNoBytesAndNoResponseAtOnce)
     NoPort none;
     CommandContext c{none, clock, op};
     EXPECT_EQ(openFileToWrite({"A.TXT"}, c), Outcome::Failed);
-    EXPECT_EQ(op.status(), "Open file for writing: 126, 83, 87, 65, 46, 84, 88, 84, 0, : 0 bytes written"
-                           "\r\n> No response!");
+    EXPECT_EQ(op.status(),
+              "Open file for writing: 126, 83, 87, 65, 46, 84, 88, 84, 0, : 0 bytes written"
+              "\r\n> No response!");
     EXPECT_EQ(clock.nowMs(), 10) << "only the reply reader's own wait";
 }
 

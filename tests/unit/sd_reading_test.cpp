@@ -86,8 +86,10 @@ TEST_F(SdReadingTest, DirectoryEndsAtTheFirstEmptyRead)
         p.feedAt(101, c.fed, 1);
         CommandContext cx{p, clk, o};
         const Outcome outcome = viewDirectory(cx);
-        EXPECT_EQ(outcome, c.fed.empty() || c.fed.back() != 0 ? Outcome::Failed : Outcome::Done) << c.what;
-        EXPECT_EQ(o.events, std::vector<std::string>{"viewer[SD Card File Info:]: " + c.shown}) << c.what;
+        EXPECT_EQ(outcome, c.fed.empty() || c.fed.back() != 0 ? Outcome::Failed : Outcome::Done)
+            << c.what;
+        EXPECT_EQ(o.events, std::vector<std::string>{"viewer[SD Card File Info:]: " + c.shown})
+            << c.what;
         EXPECT_EQ(clk.nowMs(), c.endsAt) << c.what;
         EXPECT_EQ(o.status(), kDirLog) << c.what;
     }
@@ -100,7 +102,8 @@ TEST_F(SdReadingTest, AFloodingModuleIsCutAt64KiBAndTheViewerSaysSo)
     EXPECT_EQ(viewDirectory(c), Outcome::Failed);
     ASSERT_EQ(op.events.size(), 1u);
     const std::string prefix = "viewer[SD Card File Info:]: ";
-    EXPECT_EQ(op.events[0], prefix + std::string(65536, 'x') + "\r\n(Listing cut after 65536 bytes.)");
+    EXPECT_EQ(op.events[0],
+              prefix + std::string(65536, 'x') + "\r\n(Listing cut after 65536 bytes.)");
     EXPECT_EQ(port.pending(), 70000u - 65536u) << "the rest is left for the next discard";
 }
 
@@ -142,16 +145,30 @@ TEST_F(SdReadingTest, ReadAnswers)
         Outcome outcome;
     };
     const std::vector<Case> cases = {
-        {"a zero byte ends the viewer text, not the log", {4, 'A', 0, 'B', 255, 6},
-         "Read data from SD card: 65, 0, 66, 255, : 4 bytes read\r\n> Command Acknowledged", "A",
+        {"a zero byte ends the viewer text, not the log",
+         {4, 'A', 0, 'B', 255, 6},
+         "Read data from SD card: 65, 0, 66, 255, : 4 bytes read\r\n> Command Acknowledged",
+         "A",
          Outcome::Done},
-        {"no count byte: nothing read, empty viewer, then the reply", {},
-         "Read data from SD card: : 0 bytes read\r\n> No response!", "", Outcome::Failed},
-        {"count 0 at the end of the file", {0, 6},
-         "Read data from SD card: : 0 bytes read\r\n> Command Acknowledged", "", Outcome::Done},
-        {"fewer bytes than announced: only those that came, and their count", {10, 'a', 'b', 'c'},
-         "Read data from SD card: 97, 98, 99, : 3 bytes read\r\n> No response!", "abc", Outcome::Failed},
-        {"module refuses", {0, 15}, "Read data from SD card: : 0 bytes read\r\n> Command Error", "",
+        {"no count byte: nothing read, empty viewer, then the reply",
+         {},
+         "Read data from SD card: : 0 bytes read\r\n> No response!",
+         "",
+         Outcome::Failed},
+        {"count 0 at the end of the file",
+         {0, 6},
+         "Read data from SD card: : 0 bytes read\r\n> Command Acknowledged",
+         "",
+         Outcome::Done},
+        {"fewer bytes than announced: only those that came, and their count",
+         {10, 'a', 'b', 'c'},
+         "Read data from SD card: 97, 98, 99, : 3 bytes read\r\n> No response!",
+         "abc",
+         Outcome::Failed},
+        {"module refuses",
+         {0, 15},
+         "Read data from SD card: : 0 bytes read\r\n> Command Error",
+         "",
          Outcome::Failed},
     };
     for (const Case& c : cases) {
@@ -162,7 +179,8 @@ TEST_F(SdReadingTest, ReadAnswers)
         CommandContext cx{p, clk, o};
         EXPECT_EQ(readFromFile({10}, cx), c.outcome) << c.what;
         EXPECT_EQ(o.status(), c.log) << c.what;
-        EXPECT_EQ(o.events, std::vector<std::string>{"viewer[SD Card File Info:]: " + c.shown}) << c.what;
+        EXPECT_EQ(o.events, std::vector<std::string>{"viewer[SD Card File Info:]: " + c.shown})
+            << c.what;
     }
 }
 
@@ -175,7 +193,8 @@ TEST_F(SdReadingTest, ReadCountsOutsideZeroTo255AreRefused)
         CommandContext cx{p, clk, o};
         EXPECT_EQ(readFromFile({count}, cx), Outcome::Refused) << count;
         EXPECT_TRUE(p.writes().empty()) << count;
-        EXPECT_EQ(o.events, std::vector<std::string>{"message: Number of bytes must be less than 255"});
+        EXPECT_EQ(o.events,
+                  std::vector<std::string>{"message: Number of bytes must be less than 255"});
     }
     port.feed({0, 6});
     auto c = ctx();

@@ -68,8 +68,9 @@ private:
 std::vector<Bytes> conversation(const std::string& data)
 {
     const auto n = static_cast<std::uint32_t>(data.size());
-    std::vector<Bytes> answers = {{6, static_cast<std::uint8_t>(n & 255), static_cast<std::uint8_t>((n >> 8) & 255),
-                                   static_cast<std::uint8_t>((n >> 16) & 255), static_cast<std::uint8_t>(n >> 24)}};
+    std::vector<Bytes> answers = {
+        {6, static_cast<std::uint8_t>(n & 255), static_cast<std::uint8_t>((n >> 8) & 255),
+         static_cast<std::uint8_t>((n >> 16) & 255), static_cast<std::uint8_t>(n >> 24)}};
     std::size_t at = 0;
     do {
         const std::size_t block = std::min<std::size_t>(data.size() - at, 200);
@@ -129,7 +130,8 @@ TEST_F(GetFileTest, BlocksAsAskedEachAcknowledgedThenTheFileTakesItsPlace)
         VirtualClock clk;
         FakePort p(clk);
         RecordingOperator o;
-        p.respond([answers = conversation(text(c.length)), i = std::size_t{0}](FakePort& fp, const Bytes&) mutable {
+        p.respond([answers = conversation(text(c.length)),
+                   i = std::size_t{0}](FakePort& fp, const Bytes&) mutable {
             if (i < answers.size())
                 fp.feed(answers[i], 5, 1);
             ++i;
@@ -176,11 +178,20 @@ TEST_F(GetFileTest, AnyAbortLeavesTheChosenFileAsItWas)
         {"request unanswered", {}, 1, {invalidResponse}},
         {"request refused", {{15}}, 1, {invalidResponse}},
         {"only three length bytes", {{6, 194, 1, 0}}, 1, {invalidData}},
-        {"a short block", shortBlock, 2, {"progress 0", "progress shown", "progress 44", invalidData}},
-        {"no final status", noFinal, 4,
-         {"progress 0", "progress shown", "progress 44", "progress 88", "progress 100", invalidResponse}},
-        {"final status 15", badFinal, 4,
-         {"progress 0", "progress shown", "progress 44", "progress 88", "progress 100", invalidResponse}},
+        {"a short block",
+         shortBlock,
+         2,
+         {"progress 0", "progress shown", "progress 44", invalidData}},
+        {"no final status",
+         noFinal,
+         4,
+         {"progress 0", "progress shown", "progress 44", "progress 88", "progress 100",
+          invalidResponse}},
+        {"final status 15",
+         badFinal,
+         4,
+         {"progress 0", "progress shown", "progress 44", "progress 88", "progress 100",
+          invalidResponse}},
     };
     for (const Case& c : cases) {
         ScratchFolder f;
@@ -210,7 +221,8 @@ TEST_F(GetFileTest, AShortBlockIsGivenUpTwoHundredMillisecondsAfterItsLastByte)
     EXPECT_EQ(get(target, answers), Outcome::Failed);
     // The request's answer starts 5 ms after the write, a byte a millisecond.
     EXPECT_EQ(clock.nowMs(), 5 + 124 + 200);
-    EXPECT_EQ(op.events, (Events{"progress 0", "progress shown", "message: Invalid data. Operation aborted."}));
+    EXPECT_EQ(op.events, (Events{"progress 0", "progress shown",
+                                 "message: Invalid data. Operation aborted."}));
     EXPECT_TRUE(folder.names().empty()) << "no file made when none was there";
 }
 
@@ -248,7 +260,8 @@ TEST_F(GetFileTest, ALinkStaysALinkAndAReplacedFileKeepsItsPermissions)
     EXPECT_EQ(port.writes()[0].bytes, (Bytes{126, 83, 70, 76, 73, 78, 75, 46, 84, 88, 84, 0}));
     EXPECT_TRUE(fs::is_symlink(folder.path() / "LINK.TXT"));
     EXPECT_EQ(folder.read("REAL.TXT"), "new");
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(GetFileTest, AFileThatCannotTakeItsPlaceIsReportedByName)

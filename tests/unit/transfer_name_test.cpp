@@ -22,12 +22,12 @@ TEST(TransferName, EightPlusThreeCountedPartByPart)
         {"README", true},
         {"ABCDEFGH", true},
         {"ABCDEFGHI", false},
-        {"A.B.C", true},              // split at the last dot: "A.B" and "C"
-        {"AB.CDEFG.TXT", true},       // "AB.CDEFG": 8 characters with its dot
+        {"A.B.C", true},        // split at the last dot: "A.B" and "C"
+        {"AB.CDEFG.TXT", true}, // "AB.CDEFG": 8 characters with its dot
         {"ABC.DEFGH.TXT", false},
         {"X.", true},
         {".profile", false},
-        {"\u00e9t\u00e9.txt", true},  // accented letters are one character each
+        {"\u00e9t\u00e9.txt", true}, // accented letters are one character each
         {"/some/very_long_folder_name/LOG.TXT", true},
         {"\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc.TXT", false},
     };

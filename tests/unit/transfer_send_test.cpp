@@ -40,8 +40,9 @@ public:
     std::string put(const std::string& name, const Bytes& bytes) const
     {
         const fs::path p = m_path / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
     fs::path path() const { return m_path; }
@@ -114,7 +115,8 @@ TEST_F(SendFileTest, BlocksOfTwoHundredThenTheEndMarkerThenTheVerdict)
         std::size_t at = 0;
         for (const std::size_t n : c.blocks) {
             Bytes block{static_cast<std::uint8_t>(n)};
-            block.insert(block.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+            block.insert(block.end(), data.begin() + static_cast<long>(at),
+                         data.begin() + static_cast<long>(at + n));
             expected.push_back(block);
             at += n;
         }
@@ -144,11 +146,16 @@ TEST_F(SendFileTest, AnUnacknowledgedRequestOrBlockAbortsWithTheBarLeftShown)
     const std::vector<Case> cases = {
         {"request unanswered", {}, 1, {"message: Invalid response. Operation aborted."}},
         {"request refused", {{15}}, 1, {"message: Invalid response. Operation aborted."}},
-        {"second block refused", {{6}, {6}, {15}}, 3,
+        {"second block refused",
+         {{6}, {6}, {15}},
+         3,
          {"progress 0", "progress shown", "progress 44", "progress 88",
           "message: Invalid response. Operation aborted."}},
-        {"first block unanswered", {{6}}, 2,
-         {"progress 0", "progress shown", "progress 44", "message: Invalid response. Operation aborted."}},
+        {"first block unanswered",
+         {{6}},
+         2,
+         {"progress 0", "progress shown", "progress 44",
+          "message: Invalid response. Operation aborted."}},
     };
     for (const Case& c : cases) {
         VirtualClock clk;
@@ -173,7 +180,9 @@ TEST_F(SendFileTest, AFinalStatusOtherThanSixIsReportedAsAFailedTransmit)
         VirtualClock clk;
         FakePort p(clk);
         RecordingOperator o;
-        p.respond([final](FakePort& fp, const Bytes& w) { fp.feed(w == Bytes{0} ? final : Bytes{6}, 5); });
+        p.respond([final](FakePort& fp, const Bytes& w) {
+            fp.feed(w == Bytes{0} ? final : Bytes{6}, 5);
+        });
         CommandContext ctx{p, clk, o};
         EXPECT_EQ(sendFileToSd({folder.put("A.BIN", counting(10))}, ctx), Outcome::Failed);
         EXPECT_EQ(o.status(), final.empty() ? "Sending file to SD...\r\n> No response!"
@@ -214,7 +223,8 @@ TEST_F(SendFileTest, RefusedBeforeAnythingIsSent)
     CommandContext ctx{port, clock, op};
     EXPECT_EQ(sendFileToSd({big}, ctx), Outcome::Failed) << "no port answer, but it was sent";
     ASSERT_EQ(port.writes().size(), 1u);
-    EXPECT_EQ(port.writes()[0].bytes, (Bytes{126, 83, 83, 66, 73, 71, 46, 66, 73, 78, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(port.writes()[0].bytes,
+              (Bytes{126, 83, 83, 66, 73, 71, 46, 66, 73, 78, 0, 255, 255, 255, 255}));
 }
 
 TEST_F(SendFileTest, AFileThatShrinksMidTransferEndsTheCommandNamingIt)

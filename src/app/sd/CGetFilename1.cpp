@@ -21,7 +21,8 @@ CGetFilename1::CGetFilename1(QWidget* parent) : QDialog(parent)
     m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.place(m_prompt, 7, 7, 150, 24);
 
-    du.place(new QLabel(QStringLiteral("Enter Filename (in DOS, 8.3 format):"), this), 7, 36, 150, 8);
+    du.place(new QLabel(QStringLiteral("Enter Filename (in DOS, 8.3 format):"), this), 7, 36, 150,
+             8);
     m_editFilename = SdNameField::create(this);
     du.place(m_editFilename, 7, 47, 96, 14);
 

@@ -14,7 +14,8 @@ CReadSdDialog::CReadSdDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Read bytes from SD Card"));
     setFixedSize(du.size(210, 70));
 
-    du.place(new QLabel(QStringLiteral("Enter number of bytes to read from open file on SD card:"), this),
+    du.place(new QLabel(QStringLiteral("Enter number of bytes to read from open file on SD card:"),
+                        this),
              7, 7, 196, 8);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1018"));

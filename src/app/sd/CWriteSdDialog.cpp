@@ -13,7 +13,8 @@ CWriteSdDialog::CWriteSdDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Write to SD Data Entry"));
     setFixedSize(du.size(260, 70));
 
-    du.place(new QLabel(QStringLiteral("Enter text to write to open file on SD card:"), this), 7, 7, 200, 8);
+    du.place(new QLabel(QStringLiteral("Enter text to write to open file on SD card:"), this), 7, 7,
+             200, 8);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1018"));
     // The check at 255 characters comes after the dialog, with its own message.

@@ -64,11 +64,13 @@ void onShowBitmap(CTavrel_InterfaceDlg& window)
 
 void onPrintScreen(CTavrel_InterfaceDlg& window)
 {
-    QMessageBox question(QMessageBox::NoIcon, AppInfo::kName, QString::fromUtf8(kPrintScreenQuestion),
+    QMessageBox question(QMessageBox::NoIcon, AppInfo::kName,
+                         QString::fromUtf8(kPrintScreenQuestion),
                          QMessageBox::Yes | QMessageBox::No, &window);
     if (question.exec() != QMessageBox::Yes)
         return;
-    runNamed(window, QStringLiteral("Enter destination Windows Bitmap (.bmp) filename:"), printScreen);
+    runNamed(window, QStringLiteral("Enter destination Windows Bitmap (.bmp) filename:"),
+             printScreen);
 }
 
 // The open-file dialog shows every file: "*.*" would hide names without a dot here.
@@ -107,10 +109,12 @@ void installSdHandlers(CTavrel_InterfaceDlg& dlg)
     CTavrel_InterfaceDlg* w = &dlg;
     onButton(dlg, 1040, [w] { w->runCommand(viewDirectory); });
     onButton(dlg, 1047, [w] {
-        runNamed(*w, QStringLiteral("Enter filename to open for writing on SD card:"), openFileToWrite);
+        runNamed(*w, QStringLiteral("Enter filename to open for writing on SD card:"),
+                 openFileToWrite);
     });
     onButton(dlg, 1048, [w] {
-        runNamed(*w, QStringLiteral("Enter filename to open for reading on SD card:"), openFileToRead);
+        runNamed(*w, QStringLiteral("Enter filename to open for reading on SD card:"),
+                 openFileToRead);
     });
     onButton(dlg, 1049, [w] { onWriteToFile(*w); });
     onButton(dlg, 1050, [w] { onReadFromFile(*w); });
@@ -119,9 +123,8 @@ void installSdHandlers(CTavrel_InterfaceDlg& dlg)
         runNamed(*w, QStringLiteral("Enter filename to ERASE on SD card:"), eraseFile);
     });
     onButton(dlg, 1041, [w] { onShowBitmap(*w); });
-    onButton(dlg, 1044, [w] {
-        runNamed(*w, QStringLiteral("Enter binary program filename:"), runProgram);
-    });
+    onButton(dlg, 1044,
+             [w] { runNamed(*w, QStringLiteral("Enter binary program filename:"), runProgram); });
     onButton(dlg, 1046, [w] { onPrintScreen(*w); });
     onButton(dlg, 1056, [w] { onSendFile(*w); });
     onButton(dlg, 1055, [w] { onGetFile(*w); });

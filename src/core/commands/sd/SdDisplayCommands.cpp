@@ -20,16 +20,16 @@ Outcome runProgram(const SdFileParams& params, CommandContext& ctx)
 {
     if (refuseLongSdName(params.filename, ctx.op))
         return Outcome::Refused;
-    return sendWrappedAndReply(ctx, "Run binary program from SD card: ",
-                               namedPacket('X', params.filename));
+    return sendWrappedAndReply(
+        ctx, "Run binary program from SD card: ", namedPacket('X', params.filename));
 }
 
 Outcome printScreen(const SdFileParams& params, CommandContext& ctx)
 {
     if (refuseLongSdName(params.filename, ctx.op))
         return Outcome::Refused;
-    return sendWrappedAndReply(ctx, "Print screen to Windows Bmp on SD: ",
-                               namedPacket('P', params.filename));
+    return sendWrappedAndReply(
+        ctx, "Print screen to Windows Bmp on SD: ", namedPacket('P', params.filename));
 }
 
 } // namespace tavrel

@@ -4,7 +4,10 @@
 
 namespace tavrel {
 
-bool isLongSdName(const std::string& name) { return characterCount(name) > kSdNameMax; }
+bool isLongSdName(const std::string& name)
+{
+    return characterCount(name) > kSdNameMax;
+}
 
 bool refuseLongSdName(const std::string& name, Operator& op)
 {

@@ -59,10 +59,9 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
     std::uint8_t size[4] = {};
     if (ctx.port.read(size, 4) != 4)
         return aborted(ctx, "Invalid data. Operation aborted.");
-    const std::uint32_t length = static_cast<std::uint32_t>(size[0]) |
-                                 (static_cast<std::uint32_t>(size[1]) << 8) |
-                                 (static_cast<std::uint32_t>(size[2]) << 16) |
-                                 (static_cast<std::uint32_t>(size[3]) << 24);
+    const std::uint32_t length =
+        static_cast<std::uint32_t>(size[0]) | (static_cast<std::uint32_t>(size[1]) << 8) |
+        (static_cast<std::uint32_t>(size[2]) << 16) | (static_cast<std::uint32_t>(size[3]) << 24);
 
     ctx.op.setProgress(0);
     ctx.op.showProgress(true);

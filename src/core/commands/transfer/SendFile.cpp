@@ -87,7 +87,8 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
     sendPacket(ctx, Bytes{0}, false);
 
     const Reply reply = ReadReply(ctx.port, ctx.clock, ctx.op);
-    ctx.op.message(reply == Reply::Acknowledged ? "File transmit complete." : "File transmit failed.");
+    ctx.op.message(reply == Reply::Acknowledged ? "File transmit complete."
+                                                : "File transmit failed.");
     ctx.op.showProgress(false);
     return outcomeOf(reply);
 }
