@@ -53,13 +53,12 @@ PartFile::~PartFile()
 void PartFile::open()
 {
     const fs::path dir = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
-    std::string stem(1, '.');
-    stem += m_target.filename().string();
-    stem += ".part";
+    const fs::path stem = "." + m_target.filename().native() + ".part";
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = dir / (stem + std::to_string(random() % 1000000));
+        fs::path candidate = dir / stem;
+        candidate += std::to_string(random() % 1000000);
         // "x": never reuse a file that is already there.
         m_file = openLocal(candidate, "wbx");
         if (m_file) {
