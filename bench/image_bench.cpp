@@ -36,9 +36,18 @@ void fitAndStream(benchmark::State& state, ResizeOption option, int depth)
     }
 }
 
-void BM_MaximizeTo16Bits(benchmark::State& state) { fitAndStream(state, ResizeOption::Maximize, 16); }
-void BM_MaximizeTo24Bits(benchmark::State& state) { fitAndStream(state, ResizeOption::Maximize, 24); }
-void BM_NoResizeTo16Bits(benchmark::State& state) { fitAndStream(state, ResizeOption::NoResize, 16); }
+void BM_MaximizeTo16Bits(benchmark::State& state)
+{
+    fitAndStream(state, ResizeOption::Maximize, 16);
+}
+void BM_MaximizeTo24Bits(benchmark::State& state)
+{
+    fitAndStream(state, ResizeOption::Maximize, 24);
+}
+void BM_NoResizeTo16Bits(benchmark::State& state)
+{
+    fitAndStream(state, ResizeOption::NoResize, 16);
+}
 
 // Reading the camera-sized picture as a bitmap, as the command line does.
 void BM_DecodeBmp24(benchmark::State& state)

@@ -53,7 +53,9 @@ RgbImage picture()
     RgbImage img(320, 240);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            img.setPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x ^ y)});
+            img.setPixel(x, y,
+                         {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                          static_cast<std::uint8_t>(x ^ y)});
     return img;
 }
 
@@ -65,7 +67,8 @@ double seconds(WallClock::time_point from, WallClock::time_point to)
 bool pacedRun()
 {
     std::string error;
-    auto emu = ChildProcess::start(TAVREL_EMULATOR, {"--pty", "--headless", "--baud", "115200"}, error);
+    auto emu =
+        ChildProcess::start(TAVREL_EMULATOR, {"--pty", "--headless", "--baud", "115200"}, error);
     std::string pty;
     if (!emu || !emu->readFirstLine(5000, pty, error)) {
         std::printf("paced: the emulator did not start: %s\n", error.c_str());
@@ -85,8 +88,9 @@ bool pacedRun()
     const double sent = seconds(start, WallClock::now());
     const double line = kBytes / kLineBytesPerSecond;
     std::printf("paced 115200 baud: %s\n", op.status().substr(0, op.status().find('\r')).c_str());
-    std::printf("paced 115200 baud: whole command %.3f s, line time %.3f s, ratio %.4f (%s)\n", sent, line,
-                sent / line, outcome == Outcome::Done ? "acknowledged" : "NOT acknowledged");
+    std::printf("paced 115200 baud: whole command %.3f s, line time %.3f s, ratio %.4f (%s)\n",
+                sent, line, sent / line,
+                outcome == Outcome::Done ? "acknowledged" : "NOT acknowledged");
     if (outcome == Outcome::Done)
         return true;
     // The emulator took the bytes faster than its line carries them, so the
@@ -95,8 +99,8 @@ bool pacedRun()
     while (port->read(&answer, 1) == 0 && seconds(start, WallClock::now()) < 3 * line) {
     }
     const double answered = seconds(start, WallClock::now());
-    std::printf("paced 115200 baud: the module answered %d after %.3f s, ratio to line time %.4f\n", answer,
-                answered, answered / line);
+    std::printf("paced 115200 baud: the module answered %d after %.3f s, ratio to line time %.4f\n",
+                answer, answered, answered / line);
     return true;
 }
 
@@ -216,8 +220,9 @@ bool unpacedRun(int rounds)
         bestPlain = std::min(bestPlain, seconds(plainStart, plainEnd));
     }
     ::close(fd);
-    std::printf("unpaced pty: transmission %.3f ms, plain write loop %.3f ms, ratio %.2f (best of %d)\n",
-                best * 1e3, bestPlain * 1e3, best / bestPlain, rounds);
+    std::printf(
+        "unpaced pty: transmission %.3f ms, plain write loop %.3f ms, ratio %.2f (best of %d)\n",
+        best * 1e3, bestPlain * 1e3, best / bestPlain, rounds);
     return true;
 }
 

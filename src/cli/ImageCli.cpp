@@ -95,12 +95,13 @@ bool parseFit(CliEnv& env, const std::string& text, PictureArgs& a)
         return false;
     }
     a.fit = ResizeOption::ResizeTo;
-    return checkSize(env, text.substr(0, cross), kMaxFitWidth, a.width)
-           && checkSize(env, text.substr(cross + 1), kMaxFitHeight, a.height);
+    return checkSize(env, text.substr(0, cross), kMaxFitWidth, a.width) &&
+           checkSize(env, text.substr(cross + 1), kMaxFitHeight, a.height);
 }
 
 // FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]
-bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, bool withAt, PictureArgs& a)
+bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, bool withAt,
+               PictureArgs& a)
 {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -149,7 +150,8 @@ std::optional<RgbImage> decodeOther(const std::string& file)
     image = image.convertToFormat(QImage::Format_RGB888);
     RgbImage out(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(out.row(y), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 3);
+        std::memcpy(out.row(y), image.constScanLine(y),
+                    static_cast<std::size_t>(image.width()) * 3);
     return out;
 }
 #else

@@ -46,9 +46,10 @@ private:
 struct Rig {
     VirtualClock clock;
     FakePort port{clock};
-    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) -> std::unique_ptr<Port> {
-        return std::make_unique<ForwardingPort>(port);
-    }};
+    CTavrel_InterfaceDlg dlg{
+        [this](const std::string&, const std::string&, OpenError&) -> std::unique_ptr<Port> {
+            return std::make_unique<ForwardingPort>(port);
+        }};
     Rig()
     {
         dlg.link().setTexts("fake", "115200");
@@ -67,8 +68,7 @@ QImage pattern(int w, int h)
     return img;
 }
 
-template <typename T>
-T* child(QWidget* w, int id)
+template <typename T> T* child(QWidget* w, int id)
 {
     T* c = w->findChild<T*>(QString::number(id));
     if (!c)
@@ -78,8 +78,7 @@ T* child(QWidget* w, int id)
 
 // Acts on the next modal window of type T once it is the active one; other
 // modal windows (the dialog that opens it, one that is closing) are passed over.
-template <typename T>
-void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
+template <typename T> void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
@@ -197,7 +196,8 @@ private slots:
         child<QLineEdit>(&d, 1015)->setText("50");
         QCOMPARE(d.previewImage().width(), 320);
         child<QRadioButton>(&d, 1033)->click();
-        QCOMPARE(d.previewImage(), fitImage(toRgbImage(pattern(640, 480)), ResizeOption::ResizeTo, 100, 50));
+        QCOMPARE(d.previewImage(),
+                 fitImage(toRgbImage(pattern(640, 480)), ResizeOption::ResizeTo, 100, 50));
 
         // Switching does not compound: Maximize fits the file again.
         child<QRadioButton>(&d, 1032)->click();
@@ -236,7 +236,8 @@ private slots:
         // Maximize now scales the bitmap shown (the top-left quarter), not the file.
         child<QRadioButton>(&d, 1032)->click();
         QCOMPARE(d.previewImage(), fitted);
-        QVERIFY(d.previewImage() != fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
+        QVERIFY(d.previewImage() !=
+                fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
     }
 
     void failedLoadSaysSo()
@@ -306,7 +307,8 @@ private slots:
         QVERIFY(dat.open(QIODevice::ReadOnly));
         const QByteArray bytes = dat.readAll();
         const Bytes expected = imageDataFile(placeholderPicture(), 16);
-        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()), qsizetype(expected.size())));
+        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                   qsizetype(expected.size())));
         QCOMPARE(bytes.left(5), QByteArray("\x40\x01\xF0\x00\x10", 5));
 
         // Save BMP at 24 bits reads back as the preview.
@@ -337,7 +339,8 @@ private slots:
         seen = closeMessage();
         picks.answers << file("missing/shot.bmp");
         child<QPushButton>(&d, 1002)->click();
-        QVERIFY2(seen->startsWith("Tavrel_Interface|The bitmap could not be saved to"), qPrintable(*seen));
+        QVERIFY2(seen->startsWith("Tavrel_Interface|The bitmap could not be saved to"),
+                 qPrintable(*seen));
         seen = closeMessage();
         picks.answers << file("missing/shot.dat");
         child<QPushButton>(&d, 1004)->click();
@@ -357,10 +360,14 @@ private slots:
 
         const Bytes sent = rig.port.written();
         QCOMPARE(sent.size(), std::size_t(12 + 320 * 240 * 2));
-        QCOMPARE(Bytes(sent.begin(), sent.begin() + 12), (Bytes{126, 68, 73, 12, 0, 3, 0, 64, 1, 240, 0, 16}));
+        QCOMPARE(Bytes(sent.begin(), sent.begin() + 12),
+                 (Bytes{126, 68, 73, 12, 0, 3, 0, 64, 1, 240, 0, 16}));
         QVERIFY(Bytes(sent.begin() + 12, sent.end()) == pixelStream(placeholderPicture(), 16));
-        QCOMPARE(rig.status(), QString("Display Image: 126, 68, 73, 12, 0, 3, 0, 64, 1, 240, ... : 153612 bytes written\n"
-                                       "> Command Acknowledged"));
+        QCOMPARE(
+            rig.status(),
+            QString(
+                "Display Image: 126, 68, 73, 12, 0, 3, 0, 64, 1, 240, ... : 153612 bytes written\n"
+                "> Command Acknowledged"));
         QVERIFY(rig.dlg.progressBar()->isHidden());
         QCOMPARE(rig.dlg.coords().x(1), QString("12abc"));
     }
@@ -384,7 +391,8 @@ private slots:
     void doneSendsNothing()
     {
         Rig rig;
-        whenModalOf<CDisplayImageDialog>([](CDisplayImageDialog* d) { child<QPushButton>(d, 2)->click(); });
+        whenModalOf<CDisplayImageDialog>(
+            [](CDisplayImageDialog* d) { child<QPushButton>(d, 2)->click(); });
         rig.dlg.button(1030)->click();
         QVERIFY(rig.port.writes().empty());
     }

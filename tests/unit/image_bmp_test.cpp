@@ -20,14 +20,17 @@ RgbImage gradient(int w, int h)
     RgbImage img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, {static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 53 + 7),
-                                static_cast<std::uint8_t>((x ^ y) * 11)});
+            img.setPixel(x, y,
+                         {static_cast<std::uint8_t>(x * 37 + y),
+                          static_cast<std::uint8_t>(y * 53 + 7),
+                          static_cast<std::uint8_t>((x ^ y) * 11)});
     return img;
 }
 
 std::uint32_t le32(const Bytes& b, std::size_t at)
 {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 void put16(Bytes& b, std::uint32_t v)
@@ -44,10 +47,12 @@ void put32(Bytes& b, std::uint32_t v)
 // A bitmap made by hand: file header, info header of headerSize bytes (40 or
 // more; masks at byte 54 when given), then the pixel rows as listed.
 Bytes handMade(std::int32_t w, std::int32_t h, int bpp, std::uint32_t compression,
-               std::initializer_list<std::uint32_t> masks, const Bytes& pixels, std::uint32_t headerSize = 40)
+               std::initializer_list<std::uint32_t> masks, const Bytes& pixels,
+               std::uint32_t headerSize = 40)
 {
     Bytes b{'B', 'M'};
-    const std::uint32_t offset = 14 + headerSize + (headerSize == 40 ? static_cast<std::uint32_t>(masks.size()) * 4 : 0);
+    const std::uint32_t offset =
+        14 + headerSize + (headerSize == 40 ? static_cast<std::uint32_t>(masks.size()) * 4 : 0);
     put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
     put32(b, 0);
     put32(b, offset);
@@ -91,7 +96,8 @@ TEST(Bmp, RowsGoBottomUpSoReadersShowThePictureUpright)
     img.setPixel(0, 1, {0, 0, 255}); // bottom: blue
     const Bytes file = encodeBmp(img, 24);
     EXPECT_EQ(static_cast<std::int32_t>(le32(file, 22)), 2) << "positive height: bottom-up";
-    EXPECT_EQ((Bytes{file[54], file[55], file[56]}), (Bytes{255, 0, 0})) << "first row stored is the bottom one, blue first";
+    EXPECT_EQ((Bytes{file[54], file[55], file[56]}), (Bytes{255, 0, 0}))
+        << "first row stored is the bottom one, blue first";
     EXPECT_EQ((Bytes{file[58], file[59], file[60]}), (Bytes{0, 0, 255}));
 }
 
@@ -140,7 +146,8 @@ TEST(Bmp, DecodesBitfieldMasksTopDownAndThirtyTwoBits)
     EXPECT_EQ(img->pixel(1, 0), (Rgb{0, 255, 0}));
     EXPECT_EQ(img->pixel(2, 0), (Rgb{0, 0, 255}));
     EXPECT_EQ(img->pixel(3, 0), (Rgb{255, 255, 255}));
-    EXPECT_EQ(img->pixel(4, 0), (Rgb{0x18, 0x08, 0x08})) << "red 3 of 31, green 2 of 63, blue 1 of 31";
+    EXPECT_EQ(img->pixel(4, 0), (Rgb{0x18, 0x08, 0x08}))
+        << "red 3 of 31, green 2 of 63, blue 1 of 31";
 
     // Same masks inside a 124-byte header.
     img = decodeBmp(handMade(1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, Bytes{0xE0, 0x07, 0, 0}, 124));

@@ -45,8 +45,9 @@ protected:
         RgbImage img(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                img.setPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 40),
-                                    static_cast<std::uint8_t>(x * 7 + y)});
+                img.setPixel(x, y,
+                             {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 40),
+                              static_cast<std::uint8_t>(x * 7 + y)});
         return img;
     }
 
@@ -60,10 +61,12 @@ TEST_F(DisplayImageTest, OnePixelInTwentyFourBitsIsHeadThenRedGreenBlueThenOnePa
     EXPECT_EQ(run(0, 0, RgbImage(1, 1, {255, 128, 0}), 24), Outcome::Done);
     EXPECT_EQ(port.written(), (Bytes{126, 68, 73, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0xFF, 0x80, 0x00}));
     using P = std::pair<std::size_t, int>;
-    EXPECT_EQ(clock.pauses, (std::vector<P>{{15, 1}, {15, 10}})) << "the pixel's pause, then the reply's wait";
+    EXPECT_EQ(clock.pauses, (std::vector<P>{{15, 1}, {15, 10}}))
+        << "the pixel's pause, then the reply's wait";
     EXPECT_EQ(op.status(), "Display Image: 126, 68, 73, 0, 0, 0, 0, 1, 0, 1, ... : 15 bytes written"
                            "\r\n> Command Acknowledged");
-    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0", "progress hidden"}));
+    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0",
+                                                   "progress hidden"}));
 }
 
 TEST_F(DisplayImageTest, TwentyFourBitsPauseAfterThePixelsAtMultiplesOfAHundred)
@@ -97,17 +100,18 @@ TEST_F(DisplayImageTest, TwentyFourBitsPauseAfterThePixelsAtMultiplesOfAHundred)
 TEST_F(DisplayImageTest, SixteenBitsGoRowByRowLowByteFirstWithoutPauses)
 {
     RgbImage img(3, 2);
-    const Rgb colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {128, 128, 128}, {0, 0, 0}};
+    const Rgb colours[] = {{255, 0, 0},     {0, 255, 0},     {0, 0, 255},
+                           {255, 255, 255}, {128, 128, 128}, {0, 0, 0}};
     for (int i = 0; i < 6; ++i)
         img.setPixel(i % 3, i / 3, colours[i]);
     run(5, 7, img, 16);
-    EXPECT_EQ(port.written(), (Bytes{126, 68, 73, 5, 0, 7, 0, 3, 0, 2, 0, 16,
-                                     0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00,
-                                     0xFF, 0xFF, 0x10, 0x84, 0x00, 0x00}));
+    EXPECT_EQ(port.written(),
+              (Bytes{126,  68,   73,   5,    0,    7,    0,    3,    0,    2,    0,    16,
+                     0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF, 0x10, 0x84, 0x00, 0x00}));
     EXPECT_EQ(clock.pauses.size(), 1u) << "only the reply's wait";
     ASSERT_EQ(port.writes().size(), 3u) << "the head, then one write a row";
-    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0", "progress 50",
-                                                   "progress hidden"}));
+    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0",
+                                                   "progress 50", "progress hidden"}));
 }
 
 TEST_F(DisplayImageTest, HeadCarriesWidthHeightAndDepthLowByteFirst)
@@ -124,15 +128,16 @@ TEST_F(DisplayImageTest, HeadCarriesWidthHeightAndDepthLowByteFirst)
 TEST_F(DisplayImageTest, FullPictureLogsTenBytesAndTheWholeCount)
 {
     run(0, 0, RgbImage(320, 240, {10, 20, 30}), 16);
-    EXPECT_EQ(op.status(), "Display Image: 126, 68, 73, 0, 0, 0, 0, 64, 1, 240, ... : 153612 bytes written"
-                           "\r\n> Command Acknowledged");
+    EXPECT_EQ(op.status(),
+              "Display Image: 126, 68, 73, 0, 0, 0, 0, 64, 1, 240, ... : 153612 bytes written"
+              "\r\n> Command Acknowledged");
     EXPECT_EQ(port.writes().size(), 241u);
     // Progress after each row from 0 to 99, never 100.
     ASSERT_EQ(op.events.size(), 2u + 240 + 1);
     EXPECT_EQ(op.events[2], "progress 0");
-    EXPECT_EQ(op.events[3], "progress 0");  // 1 x 100 / 240
+    EXPECT_EQ(op.events[3], "progress 0"); // 1 x 100 / 240
     EXPECT_EQ(op.events[4], "progress 0");
-    EXPECT_EQ(op.events[5], "progress 1");  // 3 x 100 / 240
+    EXPECT_EQ(op.events[5], "progress 1"); // 3 x 100 / 240
     EXPECT_EQ(op.events[241], "progress 99");
     EXPECT_EQ(op.events[242], "progress hidden");
 }
@@ -156,8 +161,10 @@ TEST_F(DisplayImageTest, CornerOffTheScreenIsRefusedBeforeAnythingIsSent)
     for (const auto& [x, y] : {std::pair{320, 0}, {0, 240}, {-1, 0}, {0, -1}}) {
         RecordingOperator o;
         CommandContext ctx{port, clock, o};
-        EXPECT_EQ(displayImage(DisplayImageParams{x, y, RgbImage(1, 1), 16}, ctx), Outcome::Refused);
-        EXPECT_EQ(o.events, (std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"}));
+        EXPECT_EQ(displayImage(DisplayImageParams{x, y, RgbImage(1, 1), 16}, ctx),
+                  Outcome::Refused);
+        EXPECT_EQ(o.events,
+                  (std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"}));
         EXPECT_EQ(o.status(), "Set pixel bounds error.");
     }
     EXPECT_TRUE(port.writes().empty());
@@ -174,11 +181,13 @@ TEST_F(DisplayImageTest, AShortWriteEndsTheTransmissionThere)
         if (p.writes().size() == 2)
             p.limitWrites(4);
     });
-    EXPECT_EQ(run(0, 0, counting(3, 3), 16), Outcome::Failed) << "even though the module acknowledged";
+    EXPECT_EQ(run(0, 0, counting(3, 3), 16), Outcome::Failed)
+        << "even though the module acknowledged";
     EXPECT_EQ(port.writes().size(), 3u) << "nothing after the short write";
     EXPECT_EQ(op.status(), "Display Image: 126, 68, 73, 0, 0, 0, 0, 3, 0, 3, ... : 22 bytes written"
                            "\r\n> Command Acknowledged");
-    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0", "progress hidden"}));
+    EXPECT_EQ(op.events, (std::vector<std::string>{"progress 0", "progress shown", "progress 0",
+                                                   "progress hidden"}));
 }
 
 TEST_F(DisplayImageTest, NoPortSendsNothingAndSaysNoResponse)
@@ -193,7 +202,8 @@ TEST_F(DisplayImageTest, NoPortSendsNothingAndSaysNoResponse)
 TEST_F(DisplayImageTest, LogLineAlwaysListsExactlyTenBytes)
 {
     const std::regex form(R"(Display Image: (\d+, ){10}\.\.\. : \d+ bytes written)");
-    for (const auto& [x, y, w, h] : {std::tuple{0, 0, 1, 1}, {300, 200, 320, 240}, {12, 34, 256, 2}}) {
+    for (const auto& [x, y, w, h] :
+         {std::tuple{0, 0, 1, 1}, {300, 200, 320, 240}, {12, 34, 256, 2}}) {
         RecordingOperator o;
         FakePort p(clock);
         CommandContext ctx{p, clock, o};

@@ -43,24 +43,23 @@ TEST_P(FitSizes, FittedBitmapHasTheExpectedSize)
 
 INSTANTIATE_TEST_SUITE_P(
     EachOption, FitSizes,
-    ::testing::Values(
-        FitCase{640, 480, ResizeOption::NoResize, 320, 240, 320, 240},
-        FitCase{1000, 100, ResizeOption::NoResize, 320, 240, 320, 100},
-        FitCase{100, 80, ResizeOption::NoResize, 320, 240, 100, 80},
-        FitCase{640, 480, ResizeOption::Maximize, 320, 240, 320, 240},
-        FitCase{1000, 100, ResizeOption::Maximize, 320, 240, 320, 240},
-        FitCase{100, 80, ResizeOption::Maximize, 320, 240, 320, 240},
-        FitCase{320, 240, ResizeOption::Maximize, 320, 240, 320, 240},
-        FitCase{640, 480, ResizeOption::ResizeTo, 100, 50, 100, 50},
-        FitCase{1000, 100, ResizeOption::ResizeTo, 100, 50, 100, 50},
-        FitCase{100, 80, ResizeOption::ResizeTo, 100, 50, 100, 50},
-        FitCase{100, 80, ResizeOption::ResizeTo, 1, 1, 1, 1},
-        // Whatever was typed, the bitmap stays within 1 x 1 and 320 x 240.
-        FitCase{100, 80, ResizeOption::ResizeTo, 0, 0, 1, 1},
-        FitCase{100, 80, ResizeOption::ResizeTo, -5, 1000, 1, 240},
-        FitCase{100, 80, ResizeOption::ResizeTo, 321, 241, 320, 240},
-        FitCase{1, 1, ResizeOption::NoResize, 320, 240, 1, 1},
-        FitCase{5000, 1, ResizeOption::NoResize, 320, 240, 320, 1}));
+    ::testing::Values(FitCase{640, 480, ResizeOption::NoResize, 320, 240, 320, 240},
+                      FitCase{1000, 100, ResizeOption::NoResize, 320, 240, 320, 100},
+                      FitCase{100, 80, ResizeOption::NoResize, 320, 240, 100, 80},
+                      FitCase{640, 480, ResizeOption::Maximize, 320, 240, 320, 240},
+                      FitCase{1000, 100, ResizeOption::Maximize, 320, 240, 320, 240},
+                      FitCase{100, 80, ResizeOption::Maximize, 320, 240, 320, 240},
+                      FitCase{320, 240, ResizeOption::Maximize, 320, 240, 320, 240},
+                      FitCase{640, 480, ResizeOption::ResizeTo, 100, 50, 100, 50},
+                      FitCase{1000, 100, ResizeOption::ResizeTo, 100, 50, 100, 50},
+                      FitCase{100, 80, ResizeOption::ResizeTo, 100, 50, 100, 50},
+                      FitCase{100, 80, ResizeOption::ResizeTo, 1, 1, 1, 1},
+                      // Whatever was typed, the bitmap stays within 1 x 1 and 320 x 240.
+                      FitCase{100, 80, ResizeOption::ResizeTo, 0, 0, 1, 1},
+                      FitCase{100, 80, ResizeOption::ResizeTo, -5, 1000, 1, 240},
+                      FitCase{100, 80, ResizeOption::ResizeTo, 321, 241, 320, 240},
+                      FitCase{1, 1, ResizeOption::NoResize, 320, 240, 1, 1},
+                      FitCase{5000, 1, ResizeOption::NoResize, 320, 240, 320, 1}));
 
 TEST(Fitting, NoResizeKeepsTheTopLeftPixelsUnchanged)
 {

@@ -31,15 +31,12 @@ TEST_P(PixelEncoding, OnePixelGoesOutAsTheModuleExpects)
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, PixelEncoding,
-    ::testing::Values(PixelCase{{255, 0, 0}, 16, {0x00, 0xF8}},
-                      PixelCase{{0, 255, 0}, 16, {0xE0, 0x07}},
-                      PixelCase{{0, 0, 255}, 16, {0x1F, 0x00}},
-                      PixelCase{{255, 255, 255}, 16, {0xFF, 0xFF}},
-                      PixelCase{{128, 128, 128}, 16, {0x10, 0x84}},
-                      PixelCase{{255, 128, 0}, 16, {0x00, 0xFC}},
-                      PixelCase{{7, 3, 7}, 16, {0x00, 0x00}}, // low bits dropped, not rounded
-                      PixelCase{{255, 128, 0}, 24, {0xFF, 0x80, 0x00}},
-                      PixelCase{{1, 2, 3}, 24, {1, 2, 3}}));
+    ::testing::Values(
+        PixelCase{{255, 0, 0}, 16, {0x00, 0xF8}}, PixelCase{{0, 255, 0}, 16, {0xE0, 0x07}},
+        PixelCase{{0, 0, 255}, 16, {0x1F, 0x00}}, PixelCase{{255, 255, 255}, 16, {0xFF, 0xFF}},
+        PixelCase{{128, 128, 128}, 16, {0x10, 0x84}}, PixelCase{{255, 128, 0}, 16, {0x00, 0xFC}},
+        PixelCase{{7, 3, 7}, 16, {0x00, 0x00}}, // low bits dropped, not rounded
+        PixelCase{{255, 128, 0}, 24, {0xFF, 0x80, 0x00}}, PixelCase{{1, 2, 3}, 24, {1, 2, 3}}));
 
 TEST(PixelStream, RowsTopFirstEachLeftToRight)
 {
@@ -88,7 +85,8 @@ TEST(ImageDataFile, SavedWholeAndLeavesNothingOnFailure)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readWholeFile(path, 1000), imageDataFile(img, 16));
 
-    EXPECT_EQ(writeImageDataFile((dir / "no" / "pic.dat").string(), img, 16).error, SaveError::Open);
+    EXPECT_EQ(writeImageDataFile((dir / "no" / "pic.dat").string(), img, 16).error,
+              SaveError::Open);
     EXPECT_EQ(writeImageDataFile(dir.string(), img, 16).error, SaveError::Open) << "a folder";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
         << "no temporary file left behind";
@@ -97,7 +95,8 @@ TEST(ImageDataFile, SavedWholeAndLeavesNothingOnFailure)
 
 TEST(ImageDataFile, AWriteThatFailsPartWayLeavesTheOldFileAndNoPiece)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tavrel_datfull_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavrel_datfull_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "pic.dat").string();
     const RgbImage small(1, 1, {1, 2, 3});

@@ -22,8 +22,8 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const DialogUnits& du, int id, const QString& text, int x, int y,
-                        int w, int h)
+QPushButton* makeButton(QWidget* parent, const DialogUnits& du, int id, const QString& text, int x,
+                        int y, int w, int h)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::number(id));
@@ -39,7 +39,8 @@ QLineEdit* makeEdit(QWidget* parent, const DialogUnits& du, int id, int x, int y
     return e;
 }
 
-QLabel* makeLabel(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w, int h)
+QLabel* makeLabel(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w,
+                  int h)
 {
     auto* l = new QLabel(text, parent);
     du.place(l, x, y, w, h);
@@ -94,7 +95,8 @@ void CDisplayImageDialog::buildLayout()
 
     du.place(new QGroupBox(QStringLiteral("Resizing Option"), this), 270, 70, 90, 84);
     auto* resize = new QButtonGroup(this);
-    m_radioNoResize = makeRadio(this, du, resize, 1031, QStringLiteral("No Resize"), 276, 84, 60, 8);
+    m_radioNoResize =
+        makeRadio(this, du, resize, 1031, QStringLiteral("No Resize"), 276, 84, 60, 8);
     makeRadio(this, du, resize, 1032, QStringLiteral("Maximize"), 276, 96, 60, 8);
     makeRadio(this, du, resize, 1033, QStringLiteral("Resize to:"), 276, 108, 66, 8);
     connect(resize, &QButtonGroup::idClicked, this, [this](int id) { onResizeOption(id - 1030); });
@@ -102,16 +104,19 @@ void CDisplayImageDialog::buildLayout()
     makeLabel(this, du, QStringLiteral("Height:"), 294, 138, 25, 9);
     m_editWidth = makeEdit(this, du, 1014, 324, 120, 30, 12);
     m_editHeight = makeEdit(this, du, 1015, 323, 137, 30, 12);
-    makeLabel(this, du, QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144, 12);
+    makeLabel(this, du, QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144,
+              12);
 
     du.place(new QGroupBox(QStringLiteral("Bit Depth"), this), 276, 12, 54, 36);
     auto* depth = new QButtonGroup(this);
     m_radio16 = makeRadio(this, du, depth, 1034, QStringLiteral("16-bit"), 288, 24, 42, 8);
     makeRadio(this, du, depth, 1052, QStringLiteral("24-bit"), 288, 36, 36, 8);
-    connect(depth, &QButtonGroup::idClicked, this, [this](int id) { m_nBitDepth = id == 1052 ? 24 : 16; });
+    connect(depth, &QButtonGroup::idClicked, this,
+            [this](int id) { m_nBitDepth = id == 1052 ? 24 : 16; });
     m_sourceSize = makeLabel(this, du, QStringLiteral("Source Image Size"), 72, 30, 102, 12);
     m_sourceSize->setObjectName(QStringLiteral("1036"));
-    QPushButton* saveData = makeButton(this, du, 1004, QStringLiteral("Save Data"), 180, 216, 60, 18);
+    QPushButton* saveData =
+        makeButton(this, du, 1004, QStringLiteral("Save Data"), 180, 216, 60, 18);
     connect(saveData, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
 
     m_radioNoResize->setChecked(true);
@@ -143,7 +148,8 @@ bool CDisplayImageDialog::readSize(QLineEdit* edit, int lo, int hi, int& value)
         return false;
     }
     if (*v < lo || *v > hi) {
-        Validation::showFieldError(this, edit, QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
+        Validation::showFieldError(
+            this, edit, QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
         return false;
     }
     value = *v;
@@ -155,8 +161,8 @@ bool CDisplayImageDialog::readFields()
     m_strX = m_editX->text();
     m_strY = m_editY->text();
     // A size that fails keeps the last good one, so no fitted bitmap is ever empty or too large.
-    m_sizesValid = readSize(m_editWidth, 1, tavrel::kMaxFitWidth, m_nWidth)
-                   && readSize(m_editHeight, 1, tavrel::kMaxFitHeight, m_nHeight);
+    m_sizesValid = readSize(m_editWidth, 1, tavrel::kMaxFitWidth, m_nWidth) &&
+                   readSize(m_editHeight, 1, tavrel::kMaxFitHeight, m_nHeight);
     if (!m_sizesValid)
         return false;
     m_strSourceSize = m_sourceSize->text();
@@ -199,7 +205,8 @@ void CDisplayImageDialog::onOpenPicture()
     m_image = std::move(*picture);
     m_strPath = path;
     refreshPreview(false);
-    m_strSourceSize = QStringLiteral("Source Size:  %1x%2 pixels").arg(m_image.width()).arg(m_image.height());
+    m_strSourceSize =
+        QStringLiteral("Source Size:  %1x%2 pixels").arg(m_image.width()).arg(m_image.height());
     writeFields();
 }
 
@@ -263,13 +270,16 @@ QString CDisplayImageDialog::runFileDialog(QWidget* parent, const FileRequest& r
 void CDisplayImageDialog::onSaveBmp()
 {
     const tavrel::RgbImage bitmap = m_preview;
-    const QString path = chooseFile(true, QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
+    const QString path =
+        chooseFile(true, QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
-    const tavrel::SaveResult r = tavrel::writeBmpFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth == 24 ? 24 : 16);
+    const tavrel::SaveResult r = tavrel::writeBmpFile(QFile::encodeName(path).toStdString(), bitmap,
+                                                      m_nBitDepth == 24 ? 24 : 16);
     if (!r.ok()) {
         say(QStringLiteral("The bitmap could not be saved to %1.\n%2")
-                .arg(path, QString::fromStdString(r.cause)).trimmed());
+                .arg(path, QString::fromStdString(r.cause))
+                .trimmed());
         return;
     }
     say(QStringLiteral("Save to file complete."));
@@ -279,17 +289,20 @@ void CDisplayImageDialog::onSaveData()
 {
     readFields(); // the message shows; the export goes on
     const tavrel::RgbImage bitmap = m_preview;
-    const QString path = chooseFile(true, QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
+    const QString path =
+        chooseFile(true, QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    const tavrel::SaveResult r = tavrel::writeImageDataFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth);
+    const tavrel::SaveResult r =
+        tavrel::writeImageDataFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth);
     if (r.error == tavrel::SaveError::Open) {
         say(QStringLiteral("Failed to open output file."));
         return;
     }
     if (!r.ok()) {
         say(QStringLiteral("An error occurred while writing %1.\n%2")
-                .arg(path, QString::fromStdString(r.cause)).trimmed());
+                .arg(path, QString::fromStdString(r.cause))
+                .trimmed());
         return;
     }
     say(QStringLiteral("Save to file complete."));

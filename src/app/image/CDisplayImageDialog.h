@@ -19,14 +19,14 @@ class CDisplayImageDialog : public QDialog {
 public:
     explicit CDisplayImageDialog(QWidget* parent = nullptr);
 
-    QString m_strX;            // preset by the caller; not checked here
+    QString m_strX; // preset by the caller; not checked here
     QString m_strY;
-    int m_nWidth = 320;        // for "Resize to:", 1..320
-    int m_nHeight = 240;       // 1..240
-    QString m_strPath;         // the last picture loaded; starts the file dialogs
-    tavrel::RgbImage m_image;  // the source the resize options fit; after OK, the fitted bitmap
-    int m_nResizeOption = 1;   // 1 No Resize, 2 Maximize, 3 Resize to
-    int m_nBitDepth = 16;      // 16 or 24
+    int m_nWidth = 320;       // for "Resize to:", 1..320
+    int m_nHeight = 240;      // 1..240
+    QString m_strPath;        // the last picture loaded; starts the file dialogs
+    tavrel::RgbImage m_image; // the source the resize options fit; after OK, the fitted bitmap
+    int m_nResizeOption = 1;  // 1 No Resize, 2 Maximize, 3 Resize to
+    int m_nBitDepth = 16;     // 16 or 24
     QString m_strSourceSize;
 
     // The bitmap the preview shows.
@@ -45,9 +45,9 @@ public:
     // or nothing when cancelled. Tests put their own chooser in.
     struct FileRequest {
         bool save = false;
-        QString filter;       // "Bitmap Picture (*.bmp)"; "All Files (*)" follows it
-        QString suffix;       // added to a name typed without one; empty for Open
-        QString initialPath;  // m_strPath
+        QString filter;      // "Bitmap Picture (*.bmp)"; "All Files (*)" follows it
+        QString suffix;      // added to a name typed without one; empty for Open
+        QString initialPath; // m_strPath
     };
     using FileChooser = std::function<QString(QWidget* parent, const FileRequest&)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -70,7 +70,7 @@ private:
     bool readSize(QLineEdit* edit, int lo, int hi, int& value);
 
     tavrel::RgbImage m_preview;
-    bool m_sizesValid = true;  // Width and Height held what they show at the last read
+    bool m_sizesValid = true; // Width and Height held what they show at the last read
     bool m_opened = false;
     FileChooser m_chooseFile = runFileDialog;
 

@@ -29,7 +29,8 @@ void onDisplayImage(CTavrel_InterfaceDlg& main)
     // The texts are remembered as typed, and only for a corner on the screen.
     if (!tavrel::IsOutOfBounds(params.x, params.y))
         main.coords().set(kSlot, dlg.m_strX, dlg.m_strY);
-    main.runCommand([&params](tavrel::CommandContext& ctx) { return tavrel::displayImage(params, ctx); });
+    main.runCommand(
+        [&params](tavrel::CommandContext& ctx) { return tavrel::displayImage(params, ctx); });
 }
 
 } // namespace

@@ -9,7 +9,8 @@ tavrel::RgbImage toRgbImage(const QImage& image)
     if (image.isNull())
         return {};
     // Straight (not premultiplied) alpha first, so the colours stay as stored.
-    QImage straight = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    QImage straight =
+        image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32) : image;
     const QImage rgb = straight.convertToFormat(QImage::Format_RGB888);
     tavrel::RgbImage out(rgb.width(), rgb.height());
     for (int y = 0; y < rgb.height(); ++y)
@@ -46,7 +47,8 @@ tavrel::RgbImage placeholderPicture()
 {
     initPlaceholderResource();
     static const tavrel::RgbImage picture = [] {
-        const std::optional<tavrel::RgbImage> p = loadPicture(QStringLiteral(":/image/placeholder.bmp"));
+        const std::optional<tavrel::RgbImage> p =
+            loadPicture(QStringLiteral(":/image/placeholder.bmp"));
         return p ? *p : tavrel::RgbImage(320, 240);
     }();
     return picture;

@@ -66,7 +66,8 @@ SaveResult saveFileAtomically(const std::string& path, const std::vector<std::ui
     if (!f)
         return failure(SaveError::Open, errno);
 
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int err = written ? 0 : errno;
     const bool flushed = written && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     if (written && !flushed)
@@ -102,7 +103,8 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
     if (!in)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    if (size > 0 &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return std::nullopt;
     return bytes;
 }

@@ -27,7 +27,10 @@ void put32(Bytes& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-std::uint32_t get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t get16(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8);
+}
 
 std::uint32_t get32(const std::uint8_t* p)
 {
@@ -100,22 +103,23 @@ std::optional<Layout> readLayout(const std::uint8_t* d, std::size_t size)
         l.topDown = true;
         l.height = -l.height;
     }
-    if (l.width <= 0 || l.height <= 0 || l.width > kBmpMaxSide || l.height > kBmpMaxSide
-        || l.width * l.height > kBmpMaxPixels)
+    if (l.width <= 0 || l.height <= 0 || l.width > kBmpMaxSide || l.height > kBmpMaxSide ||
+        l.width * l.height > kBmpMaxPixels)
         return std::nullopt;
     return l;
 }
 
 // The three channel masks, or nullopt when the file holds no sensible ones.
-std::optional<std::array<Channel, 3>> readMasks(const std::uint8_t* d, std::size_t size, const Layout& l)
+std::optional<std::array<Channel, 3>> readMasks(const std::uint8_t* d, std::size_t size,
+                                                const Layout& l)
 {
     if (l.compression == kBiRgb) {
         if (l.bpp == 16)
             return std::array<Channel, 3>{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
         return std::array<Channel, 3>{Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
     }
-    if ((l.compression != kBiBitfields && l.compression != kBiAlphaBitfields)
-        || (l.bpp != 16 && l.bpp != 32))
+    if ((l.compression != kBiBitfields && l.compression != kBiAlphaBitfields) ||
+        (l.bpp != 16 && l.bpp != 32))
         return std::nullopt;
     // Behind a 40-byte header or inside a larger one, the masks sit at the same place.
     const std::size_t at = kFileHeaderSize + kInfoHeaderSize;
@@ -125,11 +129,13 @@ std::optional<std::array<Channel, 3>> readMasks(const std::uint8_t* d, std::size
                                   Channel(get32(d + at + 8))};
 }
 
-std::optional<std::vector<Rgb>> readPalette(const std::uint8_t* d, std::size_t size, const Layout& l)
+std::optional<std::vector<Rgb>> readPalette(const std::uint8_t* d, std::size_t size,
+                                            const Layout& l)
 {
     const std::size_t entrySize = l.headerSize == kCoreHeaderSize ? 3 : 4;
     const std::uint32_t most = 1u << l.bpp;
-    const std::uint32_t count = l.paletteCount == 0 || l.paletteCount > most ? most : l.paletteCount;
+    const std::uint32_t count =
+        l.paletteCount == 0 || l.paletteCount > most ? most : l.paletteCount;
     const std::size_t at = kFileHeaderSize + l.headerSize;
     if (at > size || (size - at) / entrySize < count)
         return std::nullopt;
@@ -171,7 +177,8 @@ Bytes encodeBmp(const RgbImage& image, int bitsPerPixel)
         return {};
     const std::size_t w = static_cast<std::size_t>(image.width());
     const std::size_t h = static_cast<std::size_t>(image.height());
-    const std::size_t stride = (w * static_cast<std::size_t>(bitsPerPixel / 8) + 3) & ~std::size_t{3};
+    const std::size_t stride =
+        (w * static_cast<std::size_t>(bitsPerPixel / 8) + 3) & ~std::size_t{3};
     const std::size_t offset = kFileHeaderSize + kInfoHeaderSize;
     const std::size_t total = offset + stride * h;
 
@@ -241,8 +248,8 @@ std::optional<RgbImage> decodeBmp(const std::uint8_t* data, std::size_t size)
     const std::int64_t rowBits = l->width * bpp;
     const std::int64_t stride = (rowBits + 31) / 32 * 4;
     const std::int64_t lastRow = (rowBits + 7) / 8; // the last row may lack its padding
-    if (l->pixelOffset > size
-        || static_cast<std::int64_t>(size - l->pixelOffset) < stride * (l->height - 1) + lastRow)
+    if (l->pixelOffset > size ||
+        static_cast<std::int64_t>(size - l->pixelOffset) < stride * (l->height - 1) + lastRow)
         return std::nullopt;
 
     RgbImage image(static_cast<int>(l->width), static_cast<int>(l->height));
@@ -250,7 +257,8 @@ std::optional<RgbImage> decodeBmp(const std::uint8_t* data, std::size_t size)
         const std::int64_t y = l->topDown ? r : l->height - 1 - r;
         const std::uint8_t* row = data + l->pixelOffset + r * stride;
         for (std::int64_t x = 0; x < l->width; ++x)
-            image.setPixel(static_cast<int>(x), static_cast<int>(y), pixelAt(row, x, *l, masks, palette));
+            image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                           pixelAt(row, x, *l, masks, palette));
     }
     return image;
 }

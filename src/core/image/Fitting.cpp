@@ -52,10 +52,12 @@ RgbImage fitImage(const RgbImage& source, ResizeOption option, int width, int he
     case ResizeOption::Maximize:
         return scaleImage(source, kMaxFitWidth, kMaxFitHeight);
     case ResizeOption::ResizeTo:
-        return scaleImage(source, std::clamp(width, 1, kMaxFitWidth), std::clamp(height, 1, kMaxFitHeight));
+        return scaleImage(source, std::clamp(width, 1, kMaxFitWidth),
+                          std::clamp(height, 1, kMaxFitHeight));
     }
     // Not one of the options: the picture as it is, within the screen's size.
-    return cropImage(source, std::min(source.width(), kMaxFitWidth), std::min(source.height(), kMaxFitHeight));
+    return cropImage(source, std::min(source.width(), kMaxFitWidth),
+                     std::min(source.height(), kMaxFitHeight));
 }
 
 } // namespace tavrel

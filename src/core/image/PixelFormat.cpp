@@ -22,8 +22,8 @@ void appendPixels(Bytes& out, const RgbImage& image, int y, int x0, int x1, int 
 Bytes pixelStream(const RgbImage& image, int bitDepth)
 {
     Bytes out;
-    out.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height())
-                * static_cast<std::size_t>(bytesPerPixel(bitDepth)));
+    out.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) *
+                static_cast<std::size_t>(bytesPerPixel(bitDepth)));
     for (int y = 0; y < image.height(); ++y)
         appendPixels(out, image, y, 0, image.width(), bitDepth);
     return out;

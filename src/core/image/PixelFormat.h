@@ -17,7 +17,10 @@ constexpr std::uint16_t rgb565(Rgb c)
     return static_cast<std::uint16_t>(((c.red >> 3) << 11) | ((c.green >> 2) << 5) | (c.blue >> 3));
 }
 
-constexpr int bytesPerPixel(int bitDepth) { return bitDepth == kDepth24 ? 3 : 2; }
+constexpr int bytesPerPixel(int bitDepth)
+{
+    return bitDepth == kDepth24 ? 3 : 2;
+}
 
 // Appends pixels x0..x1-1 of row y in the module's form.
 void appendPixels(Bytes& out, const RgbImage& image, int y, int x0, int x1, int bitDepth);

@@ -53,8 +53,9 @@ public:
 private:
     std::size_t offset(int x, int y) const
     {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
-                + static_cast<std::size_t>(x)) * 3;
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                static_cast<std::size_t>(x)) *
+               3;
     }
 
     int m_width = 0;

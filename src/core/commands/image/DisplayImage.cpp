@@ -26,7 +26,8 @@ bool writeRun(CommandContext& ctx, Bytes& run, int& iBytesWritten)
 }
 
 // One row; false when a write fell short.
-bool sendRow(const DisplayImageParams& params, int y, Bytes& run, CommandContext& ctx, int& iBytesWritten)
+bool sendRow(const DisplayImageParams& params, int y, Bytes& run, CommandContext& ctx,
+             int& iBytesWritten)
 {
     const int w = params.image.width();
     if (params.bitDepth != kDepth24) {

@@ -8,10 +8,10 @@
 namespace tavrel {
 
 struct DisplayImageParams {
-    std::int32_t x = 0;  // the picture's top-left corner on the screen
+    std::int32_t x = 0; // the picture's top-left corner on the screen
     std::int32_t y = 0;
-    RgbImage image;      // the fitted bitmap, 1 x 1 to 320 x 240
-    int bitDepth = 16;   // 16 (5-6-5) or 24 (red, green, blue)
+    RgbImage image;    // the fitted bitmap, 1 x 1 to 320 x 240
+    int bitDepth = 16; // 16 (5-6-5) or 24 (red, green, blue)
 };
 
 // Display Image (button 1030): checks the top-left corner only, sends the
