@@ -162,6 +162,8 @@ void Emulator::pump()
 void Emulator::rewatch()
 {
     watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, &Emulator::lineReadable);
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(m_traffic.wantsInput());
     watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
           &Emulator::lineWritable);
 }

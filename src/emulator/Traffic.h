@@ -29,6 +29,12 @@ public:
     // The answer bytes due on the line by now.
     std::vector<std::uint8_t> takeOutgoing(std::int64_t nowNs);
 
+    // Whether the line takes more from the console: a paced line holds no
+    // more than a UART's driver would, so the console's writes wait as they
+    // would on a real port instead of piling up here.
+    static constexpr std::size_t kInputBuffer = 4096;
+    bool wantsInput() const { return m_in.size() < kInputBuffer; }
+
     // When something next becomes due, kNever when nothing waits.
     std::int64_t nextDueNs() const;
 

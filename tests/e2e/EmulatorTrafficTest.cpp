@@ -48,6 +48,24 @@ TEST(EmulatorTraffic, atNineThousandSixHundredBaudABytetakesTenBitTimes)
     EXPECT_EQ(traffic.takeOutgoing(2000 * kMs + 5 * kMs).size(), 3u);
 }
 
+TEST(EmulatorTraffic, aPacedLineStopsTakingInputWhenItsBufferIsFull)
+{
+    // 115200 baud: 86.8 us a byte. The console's writes must wait as on a
+    // real port, not all land at once and leave the answer seconds behind.
+    Traffic traffic(115200, {});
+    traffic.received(bytes(4095, 1), 0);
+    EXPECT_TRUE(traffic.wantsInput());
+    traffic.received(bytes(1, 1), 0);
+    EXPECT_FALSE(traffic.wantsInput());
+    EXPECT_EQ(traffic.takeIncoming(10 * kMs).size(), 115u);
+    EXPECT_TRUE(traffic.wantsInput());
+
+    Traffic unpaced(0, {});
+    unpaced.received(bytes(100000, 1), 0);
+    EXPECT_EQ(unpaced.takeIncoming(0).size(), 100000u);
+    EXPECT_TRUE(unpaced.wantsInput());
+}
+
 TEST(EmulatorTraffic, slowHoldsEachAnswerBackForItsDelay)
 {
     Traffic traffic(0, {Fault::Kind::Slow, 700});
