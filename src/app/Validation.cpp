@@ -1,32 +1,16 @@
 #include "Validation.h"
 
 #include "AppInfo.h"
+#include "protocol/Numbers.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
-#include <limits>
 
 namespace Validation {
 
 std::optional<int> parseInteger(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    int i = 0;
-    if (t[0] == u'+' || t[0] == u'-')
-        ++i;
-    if (i >= t.size())
-        return std::nullopt;
-    for (int k = i; k < t.size(); ++k) {
-        if (t[k] < u'0' || t[k] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const long long v = t.toLongLong(&ok);
-    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(v);
+    return tavrel::wholeInteger(text.toStdString());
 }
 
 void showFieldError(QWidget* dialog, QLineEdit* edit, const QString& text)

@@ -41,28 +41,6 @@ bool refuse(CliEnv& env, const std::string& text)
     return false;
 }
 
-// A whole integer, as the dialog's size fields take it: blanks, a sign, digits.
-std::optional<int> wholeInteger(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    std::size_t end = text.size();
-    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    const std::string t = text.substr(i, end - i);
-    const std::size_t digits = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (t.size() == digits || t.size() > 11)
-        return std::nullopt;
-    for (std::size_t k = digits; k < t.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(t[k])))
-            return std::nullopt;
-    const long long v = std::stoll(t);
-    if (v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(v);
-}
-
 // The size fields' checks, in the dialog's words.
 bool checkSize(CliEnv& env, const std::string& text, int hi, int& value)
 {

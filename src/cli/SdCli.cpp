@@ -6,6 +6,7 @@
 #include "commands/sd/SdPackets.h"
 #include "commands/sd/ViewDirectory.h"
 #include "commands/transfer/FileTransfer.h"
+#include "protocol/Numbers.h"
 
 #include <cctype>
 #include <climits>
@@ -16,30 +17,6 @@ using namespace tavrel;
 namespace {
 
 using Args = std::vector<std::string>;
-
-// The whole argument must be an integer, as the count field takes it:
-// blanks around it, an optional sign, digits, within a 32-bit integer.
-std::optional<std::int32_t> wholeInteger(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    std::size_t digits = begin;
-    if (digits < end && (text[digits] == '+' || text[digits] == '-'))
-        ++digits;
-    if (digits == end || end - digits > 10)
-        return std::nullopt;
-    for (std::size_t i = digits; i < end; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return std::nullopt;
-    const long long v = std::stoll(text.substr(begin, end - begin));
-    if (v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<std::int32_t>(v);
-}
 
 using NamedProcedure = Outcome (*)(const SdFileParams&, CommandContext&);
 

@@ -94,3 +94,17 @@ TEST(TransmitLog, WrappedListBreaksAfterSixteenThenEveryFifteen)
     EXPECT_NE(log31.find("30, \r\n: 31 bytes written"), std::string::npos);
     EXPECT_EQ(wrappedLog("W: ", values(15), 15).find('\r'), std::string::npos);
 }
+
+TEST(WholeInteger, TakesOnlyAWholeIntegerAsTheWindowsIntegerFieldsDo)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"12", 12},     {" -7 ", -7},   {"+3", 3},         {"2147483647", 2147483647},
+        {"12abc", {}},  {"", {}},       {"-", {}},         {"2147483648", {}},
+        {"1 2", {}},    {"0x10", {}},   {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeInteger(c.text), c.value) << '"' << c.text << '"';
+}

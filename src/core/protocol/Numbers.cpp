@@ -1,5 +1,6 @@
 #include "protocol/Numbers.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +15,29 @@ std::int32_t textToLong(const std::string& text)
         return INT32_MAX;
     if (v < INT32_MIN)
         return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+std::optional<std::int32_t> wholeInteger(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    std::size_t digits = begin;
+    if (digits < end && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    if (digits == end || end - digits > 10)
+        return std::nullopt;
+    for (std::size_t i = digits; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
+    }
+    const long long v = std::strtoll(text.c_str() + begin, nullptr, 10);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
     return static_cast<std::int32_t>(v);
 }
 
