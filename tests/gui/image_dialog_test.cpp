@@ -1,6 +1,7 @@
 // The picture dialog and the Display Image button, offscreen.
 #include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
+#include "ModalHelper.h"
 #include "image/CDisplayImageDialog.h"
 #include "image/QtImages.h"
 
@@ -29,18 +30,6 @@ using namespace tavrel;
 using namespace tavrel::test;
 
 namespace {
-
-class ForwardingPort : public Port {
-public:
-    explicit ForwardingPort(FakePort& fake) : m_fake(fake) {}
-    int write(const std::uint8_t* d, int n) override { return m_fake.write(d, n); }
-    int read(std::uint8_t* b, int n) override { return m_fake.read(b, n); }
-    void discardInput() override { m_fake.discardInput(); }
-    bool disconnected() const override { return m_fake.disconnected(); }
-
-private:
-    FakePort& m_fake;
-};
 
 // The main window on a fake port that is open from the start.
 struct Rig {
@@ -74,26 +63,6 @@ template <typename T> T* child(QWidget* w, int id)
     if (!c)
         qFatal("no control %d", id);
     return c;
-}
-
-// Acts on the next modal window of type T once it is the active one; other
-// modal windows (the dialog that opens it, one that is closing) are passed over.
-template <typename T> void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, action, timeoutMs] {
-        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        *waited += 10;
-        if (!modal && *waited < timeoutMs)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (modal)
-            action(modal);
-    });
-    timer->start();
 }
 
 // Closes the next message box, noting "caption|text".

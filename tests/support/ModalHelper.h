@@ -7,16 +7,17 @@
 
 namespace tavrel::test {
 
-// Acts on the next modal window (dialog or message box) once it is open:
-// call before the code that opens it. Polls, so it works however deep the
-// opening code is; gives up after `timeoutMs`.
-inline void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000)
+// Acts on the next modal window of type T (a dialog or message box) once it
+// is open: call before the code that opens it. Polls, so it works however deep
+// the opening code is; modal windows of other types (the dialog that opens
+// this one, one that is closing) are passed over. Gives up after `timeoutMs`.
+template <typename T> void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     int waited = 0;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, action, timeoutMs]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         waited += 10;
         if (!modal && waited < timeoutMs)
             return;
@@ -26,6 +27,12 @@ inline void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000
             action(modal);
     });
     timer->start();
+}
+
+// The same for whatever modal window opens next.
+inline void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000)
+{
+    whenModalOf<QWidget>(std::move(action), timeoutMs);
 }
 
 } // namespace tavrel::test
