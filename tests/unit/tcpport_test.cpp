@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,7 +67,8 @@ TEST(TcpPort, CarriesBytesBothWaysAndSeesThePeerLeave)
 
     const std::uint8_t stale = 1, answer = 6;
     ::send(peer, &stale, 1, 0);
-    ::usleep(20000);
+    pollfd arrived{port->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 5000), 1); // the stale byte is there before the discard
     port->discardInput();
     ::send(peer, &answer, 1, 0);
     std::uint8_t b = 0;
