@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <thread>
@@ -143,7 +144,8 @@ TEST(PosixPort, WritesReachThePeerAndDiscardDropsOnlyInput)
     auto port = openOrFail(peer.path());
     ASSERT_TRUE(port);
     peer.send(99);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd arrived{port->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 5000), 1); // the stale byte is there before the discard
     port->discardInput();
     const std::uint8_t packet[3] = {126, 71, 69};
     EXPECT_EQ(port->write(packet, 3), 3);
