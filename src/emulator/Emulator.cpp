@@ -50,6 +50,15 @@ Emulator::Emulator(EmulatorOptions options)
         m_module->tick(nowMs());
         pump();
     });
+    // Started by a console: when the console is gone (even by a crash), so is
+    // its emulator.
+    if (m_options.parentPid > 0) {
+        connect(&m_parentTimer, &QTimer::timeout, this, [this] {
+            if (static_cast<long>(::getppid()) != m_options.parentPid)
+                QCoreApplication::quit();
+        });
+        m_parentTimer.start(500);
+    }
 }
 
 Emulator::~Emulator() { finish(); }

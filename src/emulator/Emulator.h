@@ -59,6 +59,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     QTimer m_tickTimer;
     QTimer m_pumpTimer;
+    QTimer m_parentTimer;
     bool m_finished = false;
 };
 

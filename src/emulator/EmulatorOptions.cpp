@@ -68,6 +68,8 @@ bool takeValue(const std::string& option, const std::string& value, EmulatorOpti
         ok = wholeNumber(value, 1, 4000000, options.baud);
     else if (option == "--fault")
         ok = parseFault(value, options.fault);
+    else if (option == "--parent")
+        ok = wholeNumber(value, 1, 2147483647, options.parentPid);
     if (!ok)
         error = "invalid value for " + option + ": '" + value + "'";
     return ok;
@@ -76,7 +78,8 @@ bool takeValue(const std::string& option, const std::string& value, EmulatorOpti
 bool takesValue(const std::string& option)
 {
     return option == "--link" || option == "--tcp" || option == "--sd" ||
-           option == "--screenshot" || option == "--baud" || option == "--fault";
+           option == "--screenshot" || option == "--baud" || option == "--fault" ||
+           option == "--parent";
 }
 
 } // namespace
@@ -134,6 +137,8 @@ const char* EmulatorOptions::usage()
            "  --baud RATE         pace bytes in and out at RATE baud, 8N1 (default: no pacing)\n"
            "  --fault MODE        misbehave on purpose: silent, nak, garbage, slow=MS,\n"
            "                      hangup-after=N\n"
+           "  --parent PID        end when process PID is no longer this one's parent\n"
+           "                      (the console passes its own, so a crash leaves no emulator)\n"
            "  --help              show this text\n";
 }
 

@@ -23,6 +23,7 @@ struct EmulatorOptions {
     std::string screenshot;
     long baud = 0; // 0: no pacing
     Fault fault;
+    long parentPid = 0; // --parent: end when this process is gone; 0 for none
     bool help = false;
 
     // Parses the arguments after the program name. Nullopt with the reason in

@@ -7,7 +7,10 @@
 #include "serial/TcpPort.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace tavrel::test {
@@ -100,3 +103,45 @@ TEST(EmulatorProgramE2E, overTcpOneClientAtATimeIsServedAndTheNextAfterIt)
 
 } // namespace
 } // namespace tavrel::test
+
+namespace {
+
+// Whether a process has ended: gone, or a zombie nobody has reaped yet.
+bool hasEnded(long pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("State:", 0) == 0)
+            return line.find('Z') != std::string::npos;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(EmulatorProgramE2E, anEmulatorWhoseParentIsGoneEndsByItself)
+{
+    // A shell starts the emulator as its console would, then ends without closing it.
+    const std::string out = ::testing::TempDir() + "tavrel_orphan_emulator.txt";
+    const std::string command = std::string(TAVREL_EMULATOR) +
+                                " --pty --headless --parent $$ >" + out + " 2>&1 & echo $!";
+    std::FILE* shell = ::popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    long pid = 0;
+    ASSERT_EQ(std::fscanf(shell, "%ld", &pid), 1);
+    ::pclose(shell);
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = hasEnded(pid);
+        if (!ended)
+            ::usleep(50 * 1000);
+    }
+    EXPECT_TRUE(ended);
+    if (!ended)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    std::string first;
+    std::getline(std::ifstream(out), first);
+    EXPECT_EQ(first.rfind("/dev/", 0), 0u) << first; // it did start and serve
+    std::remove(out.c_str());
+}

@@ -2,6 +2,8 @@
 
 #include "serial/ExecutableFolder.h"
 
+#include <unistd.h>
+
 namespace tavrel {
 
 namespace {
@@ -30,6 +32,9 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
     std::vector<std::string> args{"--pty"};
     if (headless)
         args.push_back("--headless");
+    // The emulator ends by itself should this process end without closing it.
+    args.push_back("--parent");
+    args.push_back(std::to_string(::getpid()));
     std::string why;
     std::unique_ptr<ChildProcess> child = ChildProcess::start(program, args, why);
     if (!child) {
