@@ -8,11 +8,18 @@ bash scripts/setup.sh
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc 2>/dev/null || echo 2)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
+# Runs ctest and keeps its count of tests for the closing line.
+run_ctest() {
+    ctest "$@" | tee -a "$summary"
+}
 
 echo "== Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs" --timeout 300
+run_ctest --preset release -j "$jobs" --timeout 300
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -20,10 +27,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" --timeout 600
+run_ctest --preset asan -j "$jobs" --timeout 600
 
 if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then
     echo "== Fuzzing the module's parser (bounded)"
     bash fuzz/run.sh
 fi
+total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$summary" |
+        awk '{ n += $1 } END { print n + 0 }')
 echo "All tests passed."
+echo "$total passed, 0 failed"
