@@ -6,6 +6,7 @@
 
 #include "FakePort.h"
 #include "RecordingOperator.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,45 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakePort;
 using test::RecordingOperator;
+using test::ScratchFolder;
 using test::VirtualClock;
 using Events = std::vector<std::string>;
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::random_device seed;
-        m_path = fs::temp_directory_path() / ("tavrel-get-" + std::to_string(seed()));
-        fs::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string put(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(m_path / name, std::ios::binary) << text;
-        return (m_path / name).string();
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(m_path / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> all;
-        for (const auto& e : fs::directory_iterator(m_path))
-            all.push_back(e.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-    fs::path path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // What the module sends: [0] answers the request (6, the length, the first
 // block), [i] answers the PC's i-th acknowledgement (the next block, or the

@@ -5,6 +5,7 @@
 
 #include "FakePort.h"
 #include "RecordingOperator.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakePort;
 using test::RecordingOperator;
+using test::ScratchFolder;
 using test::VirtualClock;
 using Events = std::vector<std::string>;
-
-// A scratch folder of its own for each test, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::random_device seed;
-        m_path = fs::temp_directory_path() / ("tavrel-send-" + std::to_string(seed()));
-        fs::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string put(const std::string& name, const Bytes& bytes) const
-    {
-        const fs::path p = m_path / name;
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return p.string();
-    }
-    fs::path path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 Bytes counting(std::size_t n)
 {
@@ -203,7 +177,7 @@ TEST_F(SendFileTest, RefusedBeforeAnythingIsSent)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {folder.put("report_2009.txt", {1}), "Long file names are not supported!"},
+        {folder.put("report_2009.txt", Bytes{1}), "Long file names are not supported!"},
         {(folder.path() / "MISSING.TXT").string(), "File could not be opened."},
         {(folder.path() / "DIR").string(), "File could not be opened."},
         {big, "File too large to transfer."},
