@@ -15,6 +15,9 @@ namespace tavrel {
 //   when more than 200 ms pass between two bytes; and at the latest
 //   500 + 100 x n ms after it began, possibly with nothing. Fewer bytes than
 //   requested means one of those time-outs expired, or the line hung up.
+// drain(): waits until every byte written has left the PC (on the line, or
+//   taken by the module), so that a wait that follows counts from there; false
+//   when the line failed or the bytes did not leave within one write time-out.
 // discardInput(): drops every byte received and not yet read; bytes waiting
 //   to go out are untouched.
 // A line that hung up (device unplugged, peer closed) is a disconnect: from
@@ -24,6 +27,7 @@ public:
     virtual ~Port() = default;
     virtual int write(const std::uint8_t* data, int n) = 0;
     virtual int read(std::uint8_t* buf, int n) = 0;
+    virtual bool drain() { return true; }
     virtual void discardInput() = 0;
     virtual bool disconnected() const = 0;
 };
