@@ -4,8 +4,8 @@
 // emptied before each input.
 #include "Module.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +30,8 @@ std::string emptyCard()
     static const std::filesystem::path folder = [] {
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid())), ec);
+            std::filesystem::remove_all(
+                scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid())), ec);
         });
         return scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
     }();

@@ -16,6 +16,9 @@ run_ctest() {
     ctest "$@" | tee -a "$summary"
 }
 
+echo "== Format check"
+bash scripts/check-format.sh
+
 echo "== Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

@@ -10,11 +10,11 @@
 
 const QStringList& CComPortSettingsDialog::baudItems()
 {
-    static const QStringList items = {
-        QStringLiteral("115200"), QStringLiteral("57600"), QStringLiteral("38400"),
-        QStringLiteral("19200"),  QStringLiteral("9600"),  QStringLiteral("4800"),
-        QStringLiteral("2400"),   QStringLiteral("1200"),  QStringLiteral("600"),
-        QStringLiteral("300")};
+    static const QStringList items = {QStringLiteral("115200"), QStringLiteral("57600"),
+                                      QStringLiteral("38400"),  QStringLiteral("19200"),
+                                      QStringLiteral("9600"),   QStringLiteral("4800"),
+                                      QStringLiteral("2400"),   QStringLiteral("1200"),
+                                      QStringLiteral("600"),    QStringLiteral("300")};
     return items;
 }
 

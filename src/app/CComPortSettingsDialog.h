@@ -14,8 +14,7 @@ public:
     // from the second item on and trying the first item last; -1 for none.
     static int findPrefixItem(const QStringList& items, const QString& text);
 
-    explicit CComPortSettingsDialog(QWidget* parent = nullptr,
-                                    const QStringList& portItems = {});
+    explicit CComPortSettingsDialog(QWidget* parent = nullptr, const QStringList& portItems = {});
 
     QString m_strPort;
     QString m_strBaud;

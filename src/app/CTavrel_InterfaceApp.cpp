@@ -22,9 +22,8 @@ int CTavrel_InterfaceApp::InitInstance()
                                         QStringLiteral("The port text to start with: a device "
                                                        "path, socket://HOST:PORT or emulator."),
                                         QStringLiteral("NAME"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"),
-                                        QStringLiteral("The rate to start with."),
-                                        QStringLiteral("RATE"));
+    const QCommandLineOption baudOption(
+        QStringLiteral("baud"), QStringLiteral("The rate to start with."), QStringLiteral("RATE"));
     parser.addOption(portOption);
     parser.addOption(baudOption);
     parser.process(*this);

@@ -195,13 +195,25 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     m_busy = false;
 }
 
-ColorRef CTavrel_InterfaceDlg::foregroundColor() const { return m_foreground->GetColor(); }
+ColorRef CTavrel_InterfaceDlg::foregroundColor() const
+{
+    return m_foreground->GetColor();
+}
 
-void CTavrel_InterfaceDlg::setForegroundColor(ColorRef color) { m_foreground->SetColor(color); }
+void CTavrel_InterfaceDlg::setForegroundColor(ColorRef color)
+{
+    m_foreground->SetColor(color);
+}
 
-ColorRef CTavrel_InterfaceDlg::backgroundColor() const { return m_background->GetColor(); }
+ColorRef CTavrel_InterfaceDlg::backgroundColor() const
+{
+    return m_background->GetColor();
+}
 
-void CTavrel_InterfaceDlg::setBackgroundColor(ColorRef color) { m_background->SetColor(color); }
+void CTavrel_InterfaceDlg::setBackgroundColor(ColorRef color)
+{
+    m_background->SetColor(color);
+}
 
 void CTavrel_InterfaceDlg::presetPort(const QString& portText, const QString& baudText)
 {
@@ -231,9 +243,15 @@ void CTavrel_InterfaceDlg::onOpenPort()
     m_link.openAndReport(*m_op);
 }
 
-void CTavrel_InterfaceDlg::onClosePort() { m_link.CloseComPort(*m_op); }
+void CTavrel_InterfaceDlg::onClosePort()
+{
+    m_link.CloseComPort(*m_op);
+}
 
-void CTavrel_InterfaceDlg::onClearScreen() { runCommand(clearScreen); }
+void CTavrel_InterfaceDlg::onClearScreen()
+{
+    runCommand(clearScreen);
+}
 
 void CTavrel_InterfaceDlg::onQuit()
 {

@@ -31,15 +31,24 @@ DialogUnits::DialogUnits(const QFont& font)
 
 DialogUnits::DialogUnits(const QWidget* widget) : DialogUnits(widget->font()) {}
 
-int DialogUnits::x(int dluX) const { return mulDiv(dluX, m_baseX, 4); }
-int DialogUnits::y(int dluY) const { return mulDiv(dluY, m_baseY, 8); }
+int DialogUnits::x(int dluX) const
+{
+    return mulDiv(dluX, m_baseX, 4);
+}
+int DialogUnits::y(int dluY) const
+{
+    return mulDiv(dluY, m_baseY, 8);
+}
 
 QRect DialogUnits::rect(int x0, int y0, int w, int h) const
 {
     return QRect(x(x0), y(y0), x(w), y(h));
 }
 
-QSize DialogUnits::size(int w, int h) const { return QSize(x(w), y(h)); }
+QSize DialogUnits::size(int w, int h) const
+{
+    return QSize(x(w), y(h));
+}
 
 void DialogUnits::place(QWidget* widget, int x0, int y0, int w, int h) const
 {

@@ -1,3 +1,6 @@
 #include "DisplayCheck.h"
 
-bool displayAvailable() { return true; }
+bool displayAvailable()
+{
+    return true;
+}

@@ -34,8 +34,8 @@ tavrel::Outcome argumentError(CliEnv& env, const std::string& text);
 
 // Splits off the flags ("--solid") a command accepts; returns false and
 // reports an unknown one. What remains are the positional arguments.
-bool takeFlags(CliEnv& env, std::vector<std::string>& args,
-               const std::vector<std::string>& known, std::vector<std::string>& given);
+bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<std::string>& known,
+               std::vector<std::string>& given);
 
 // Each subsystem's commands, from its own file.
 void addSerialCommands(std::vector<CliCommand>& commands);

@@ -13,7 +13,10 @@ namespace {
 const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9600",
                                          "4800",   "2400",  "1200",  "600",   "300"};
 
-int exitOf(Outcome outcome) { return static_cast<int>(outcome); }
+int exitOf(Outcome outcome)
+{
+    return static_cast<int>(outcome);
+}
 
 } // namespace
 

@@ -10,7 +10,10 @@ namespace tavrel::emulator {
 
 namespace fs = std::filesystem;
 
-CardFolder::~CardFolder() { release(); }
+CardFolder::~CardFolder()
+{
+    release();
+}
 
 bool CardFolder::prepare(const std::string& given, std::string& error)
 {

@@ -22,7 +22,10 @@ std::int64_t nowNs()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t nowMs() { return nowNs() / 1'000'000; }
+std::int64_t nowMs()
+{
+    return nowNs() / 1'000'000;
+}
 
 // Replaces the notifier when the watched descriptor changed.
 void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::Type type,
@@ -61,7 +64,10 @@ Emulator::Emulator(EmulatorOptions options)
     }
 }
 
-Emulator::~Emulator() { finish(); }
+Emulator::~Emulator()
+{
+    finish();
+}
 
 bool Emulator::start(std::string& error)
 {
@@ -71,17 +77,16 @@ bool Emulator::start(std::string& error)
     config.sdFolder = m_card.path();
     config.nakAll = m_options.fault.kind == Fault::Kind::Nak;
     m_module = std::make_unique<module::Module>(config);
-    m_module->setSink([this](const std::uint8_t* data, std::size_t n) {
-        m_traffic.answered(data, n, nowNs());
-    });
+    m_module->setSink(
+        [this](const std::uint8_t* data, std::size_t n) { m_traffic.answered(data, n, nowNs()); });
     m_module->onChange = [this] { emit changed(); };
 
     if (!SignalPipe::install({SIGINT, SIGTERM, SIGUSR1})) {
         error = "cannot watch signals";
         return false;
     }
-    m_signalNotifier = std::make_unique<QSocketNotifier>(SignalPipe::readFd(),
-                                                         QSocketNotifier::Read);
+    m_signalNotifier =
+        std::make_unique<QSocketNotifier>(SignalPipe::readFd(), QSocketNotifier::Read);
     connect(m_signalNotifier.get(), &QSocketNotifier::activated, this, &Emulator::takeSignal);
 
     if (!openLine(error))
@@ -192,8 +197,7 @@ void Emulator::writeScreenshot()
     if (m_options.screenshot.empty() || !m_module)
         return;
     if (!writeScreenPng(m_module->screen(), QString::fromStdString(m_options.screenshot)))
-        std::fprintf(stderr, "tavrel-emulator: cannot write '%s'\n",
-                     m_options.screenshot.c_str());
+        std::fprintf(stderr, "tavrel-emulator: cannot write '%s'\n", m_options.screenshot.c_str());
 }
 
 void Emulator::finish()

@@ -74,8 +74,7 @@ QWidget* EmulatorWindow::makePins()
 
 QWidget* EmulatorWindow::makeAdc()
 {
-    static const char* const kNames[4] = {"CH0 Spare", "CH1 Accel X", "CH2 Accel Y",
-                                          "CH3 Accel Z"};
+    static const char* const kNames[4] = {"CH0 Spare", "CH1 Accel X", "CH2 Accel Y", "CH3 Accel Z"};
     auto* box = new QGroupBox("ADC", this);
     auto* grid = new QGridLayout(box);
     for (int channel = 0; channel < 4; ++channel) {

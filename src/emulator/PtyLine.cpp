@@ -13,8 +13,7 @@ std::unique_ptr<PtyLine> PtyLine::create(std::string& error)
 {
     std::unique_ptr<PtyLine> line(new PtyLine);
     line->m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (line->m_master < 0 || ::grantpt(line->m_master) != 0 ||
-        ::unlockpt(line->m_master) != 0) {
+    if (line->m_master < 0 || ::grantpt(line->m_master) != 0 || ::unlockpt(line->m_master) != 0) {
         error = std::string("no pseudo-terminal: ") + std::strerror(errno);
         return nullptr;
     }

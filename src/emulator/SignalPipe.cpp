@@ -35,7 +35,10 @@ bool SignalPipe::install(std::initializer_list<int> which)
     return true;
 }
 
-int SignalPipe::readFd() { return g_pipe[0]; }
+int SignalPipe::readFd()
+{
+    return g_pipe[0];
+}
 
 int SignalPipe::take()
 {

@@ -41,8 +41,8 @@ struct Cli {
     int run(std::vector<std::string> args)
     {
         CliRunner runner(
-            [this](const std::string& portText, const std::string&, OpenError& error)
-                -> std::unique_ptr<Port> {
+            [this](const std::string& portText, const std::string&,
+                   OpenError& error) -> std::unique_ptr<Port> {
                 opened.push_back(portText);
                 if (refuseOpen) {
                     error = {OpenStep::Create, "No such device: " + portText};

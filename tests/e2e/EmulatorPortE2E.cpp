@@ -41,8 +41,8 @@ TEST(EmulatorPortE2E, theHeadlessOpenerStartsTheEmulatorBesideTheProgramAndEndsI
 TEST(EmulatorPortE2E, anEmulatorThatEndsWhileOpenIsADisconnectNotAHang)
 {
     OpenError error;
-    std::unique_ptr<EmulatorPort> port = EmulatorPort::openProgram(TAVREL_EMULATOR, "115200",
-                                                                   true, error);
+    std::unique_ptr<EmulatorPort> port =
+        EmulatorPort::openProgram(TAVREL_EMULATOR, "115200", true, error);
     ASSERT_NE(port, nullptr) << error.cause;
     const pid_t pid = port->pid();
     ::kill(pid, SIGKILL);
@@ -59,7 +59,10 @@ struct StartFailure {
     const char* cause;
 };
 
-void PrintTo(const StartFailure& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const StartFailure& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 class EmulatorPortStartE2E : public testing::TestWithParam<StartFailure> {};
 
@@ -75,11 +78,11 @@ TEST_P(EmulatorPortStartE2E, aFailedStartSaysWhyUnderTheCreateError)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, EmulatorPortStartE2E,
-    testing::Values(
-        StartFailure{"missingProgram", "/nonexistent/tavrel-emulator",
-                     "/nonexistent/tavrel-emulator: No such file or directory"},
-        // A program that ends without naming a terminal.
-        StartFailure{"endsAtOnce", "/bin/false", "it ended before it was ready (exit status 1)."}),
+    testing::Values(StartFailure{"missingProgram", "/nonexistent/tavrel-emulator",
+                                 "/nonexistent/tavrel-emulator: No such file or directory"},
+                    // A program that ends without naming a terminal.
+                    StartFailure{"endsAtOnce", "/bin/false",
+                                 "it ended before it was ready (exit status 1)."}),
     [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,7 +22,10 @@ std::string makeScratchFolder()
 
 } // namespace
 
-const char* emulatorProgram() { return TAVREL_EMULATOR; }
+const char* emulatorProgram()
+{
+    return TAVREL_EMULATOR;
+}
 
 EmulatorProcess::EmulatorProcess(Options options)
     : m_options(std::move(options)), m_folder(makeScratchFolder()), m_ctx{m_line, m_clock, m_op}

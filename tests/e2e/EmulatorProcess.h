@@ -28,18 +28,38 @@ namespace tavrel::test {
 class EmulatorProcess {
 public:
     struct Options {
-        std::string sdFolder;     // --sd; empty: the emulator's own temporary folder
-        std::string faultMode;    // --fault, e.g. "nak", "slow=700"; empty: none
-        bool screenshot = false;  // --screenshot into the fixture's own folder
+        std::string sdFolder;    // --sd; empty: the emulator's own temporary folder
+        std::string faultMode;   // --fault, e.g. "nak", "slow=700"; empty: none
+        bool screenshot = false; // --screenshot into the fixture's own folder
         std::vector<std::string> extraArgs;
         bool openPort = true; // false: leave the terminal for another program (tavrel-cli)
 
         // Chainable: EmulatorProcess emu(Options().fault("nak").withScreenshot());
-        Options& sd(std::string folder) { sdFolder = std::move(folder); return *this; }
-        Options& fault(std::string mode) { faultMode = std::move(mode); return *this; }
-        Options& withScreenshot() { screenshot = true; return *this; }
-        Options& withoutPort() { openPort = false; return *this; }
-        Options& args(std::vector<std::string> more) { extraArgs = std::move(more); return *this; }
+        Options& sd(std::string folder)
+        {
+            sdFolder = std::move(folder);
+            return *this;
+        }
+        Options& fault(std::string mode)
+        {
+            faultMode = std::move(mode);
+            return *this;
+        }
+        Options& withScreenshot()
+        {
+            screenshot = true;
+            return *this;
+        }
+        Options& withoutPort()
+        {
+            openPort = false;
+            return *this;
+        }
+        Options& args(std::vector<std::string> more)
+        {
+            extraArgs = std::move(more);
+            return *this;
+        }
     };
 
     EmulatorProcess() : EmulatorProcess(Options{}) {}

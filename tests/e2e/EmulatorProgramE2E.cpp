@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tavrel::test {
 namespace {
@@ -28,15 +28,15 @@ int cardFolders(const fs::path& folder)
 
 TEST(EmulatorProgramE2E, badOptionsAreRefusedWithAMessageAndStatusOne)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"},
-             {"--headless"},                             // no line chosen
-             {"--pty", "--tcp", "4000"},                 // two lines
-             {"--pty", "--fault", "sideways"},
-             {"--pty", "--fault", "slow=abc"},
-             {"--pty", "--baud", "0"},
-             {"--tcp", "host:99999"},
-             {"--pty", "--screenshot"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--headless"},             // no line chosen
+                                               {"--pty", "--tcp", "4000"}, // two lines
+                                               {"--pty", "--fault", "sideways"},
+                                               {"--pty", "--fault", "slow=abc"},
+                                               {"--pty", "--baud", "0"},
+                                               {"--tcp", "host:99999"},
+                                               {"--pty", "--screenshot"}}) {
         const ProgramResult r = runProgram(emulatorProgram(), args);
         EXPECT_EQ(r.exitStatus, 1) << args.front() << " " << args.back();
         EXPECT_NE(r.err.find("tavrel-emulator: "), std::string::npos) << r.err;
@@ -49,8 +49,8 @@ TEST(EmulatorProgramE2E, badOptionsAreRefusedWithAMessageAndStatusOne)
 
 TEST(EmulatorProgramE2E, aTerminationSignalWritesTheScreenshotAndRemovesTheCardFolder)
 {
-    const fs::path scratch = fs::temp_directory_path() / ("tavrel-e2e-tmp-" +
-                                                          std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("tavrel-e2e-tmp-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     // The emulator makes its temporary card folder under TMPDIR.
     const char* oldTmp = std::getenv("TMPDIR");
@@ -71,8 +71,8 @@ TEST(EmulatorProgramE2E, aTerminationSignalWritesTheScreenshotAndRemovesTheCardF
 
 TEST(EmulatorProgramE2E, theLinkPointsAtTheTerminalWhileTheEmulatorRuns)
 {
-    const fs::path link = fs::temp_directory_path() / ("tavrel-e2e-link-" +
-                                                       std::to_string(::getpid()));
+    const fs::path link =
+        fs::temp_directory_path() / ("tavrel-e2e-link-" + std::to_string(::getpid()));
     {
         EmulatorProcess emu(EmulatorProcess::Options().args({"--link", link.string()}));
         ASSERT_TRUE(emu.ready()) << emu.error();
@@ -124,8 +124,8 @@ TEST(EmulatorProgramE2E, anEmulatorWhoseParentIsGoneEndsByItself)
 {
     // A shell starts the emulator as its console would, then ends without closing it.
     const std::string out = ::testing::TempDir() + "tavrel_orphan_emulator.txt";
-    const std::string command = std::string(TAVREL_EMULATOR) +
-                                " --pty --headless --parent $$ >" + out + " 2>&1 & echo $!";
+    const std::string command =
+        std::string(TAVREL_EMULATOR) + " --pty --headless --parent $$ >" + out + " 2>&1 & echo $!";
     std::FILE* shell = ::popen(command.c_str(), "r");
     ASSERT_NE(shell, nullptr);
     long pid = 0;

@@ -15,7 +15,10 @@ struct FaultCase {
     Outcome outcome;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.mode; }
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.mode;
+}
 
 class FaultE2E : public testing::TestWithParam<FaultCase> {};
 
@@ -25,22 +28,22 @@ TEST_P(FaultE2E, clearScreenGivesTheVerdictOfTheFault)
     EmulatorProcess emu(EmulatorProcess::Options().fault(c.mode));
     ASSERT_TRUE(emu.ready()) << emu.error();
     EXPECT_EQ(clearScreen(emu.ctx()), c.outcome);
-    EXPECT_EQ(emu.op().status(), std::string("Erase Screen: 126,71,69 : 3 bytes written") +
-                                     c.verdict);
+    EXPECT_EQ(emu.op().status(),
+              std::string("Erase Screen: 126,71,69 : 3 bytes written") + c.verdict);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FaultE2E,
-    testing::Values(FaultCase{"silent", "\r\n> No response!", Outcome::Failed},
-                    FaultCase{"nak", "\r\n> Command Error", Outcome::Failed},
-                    // Well inside the 600 ms a one-byte read waits.
-                    FaultCase{"slow=150", "\r\n> Command Acknowledged", Outcome::Done}),
-    [](const testing::TestParamInfo<FaultCase>& info) {
-        std::string name = info.param.mode;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, FaultE2E,
+                         testing::Values(FaultCase{"silent", "\r\n> No response!", Outcome::Failed},
+                                         FaultCase{"nak", "\r\n> Command Error", Outcome::Failed},
+                                         // Well inside the 600 ms a one-byte read waits.
+                                         FaultCase{"slow=150", "\r\n> Command Acknowledged",
+                                                   Outcome::Done}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             std::string name = info.param.mode;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
 
 TEST(FaultE2E, garbageIsAnInvalidResponse)
 {

@@ -96,9 +96,9 @@ TEST(AuxioModuleState, readAdcShowsTheValueSetInTheWindow)
     line.module.setAdc(0, 300);
     ASSERT_EQ(readAdc(AdcParams{1}, line.ctx), Outcome::Done);
     ASSERT_EQ(readAdc(AdcParams{0}, line.ctx), Outcome::Done);
-    EXPECT_EQ(line.op.events, (std::vector<std::string>{
-                                  "message: Current value for ADC channel #1 is 1023",
-                                  "message: Current value for ADC channel #0 is 300"}));
+    EXPECT_EQ(line.op.events,
+              (std::vector<std::string>{"message: Current value for ADC channel #1 is 1023",
+                                        "message: Current value for ADC channel #0 is 300"}));
     EXPECT_EQ(line.op.status(), "Read ADC: 126,65,65,0,: 4 bytes written" + kAcked);
 }
 

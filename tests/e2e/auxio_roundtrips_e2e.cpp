@@ -64,8 +64,8 @@ TEST(AuxioE2E, readAdcShowsEachChannelsRestingValueThenTheVerdict)
                   std::vector<std::string>{"message: Current value for ADC channel #" +
                                            std::to_string(channel) + " is " +
                                            std::to_string(resting[channel])});
-        EXPECT_EQ(emu.op().status(), "Read ADC: 126,65,65," + std::to_string(channel) +
-                                         ",: 4 bytes written" + kAcked);
+        EXPECT_EQ(emu.op().status(),
+                  "Read ADC: 126,65,65," + std::to_string(channel) + ",: 4 bytes written" + kAcked);
     }
 }
 
@@ -96,15 +96,16 @@ TEST(AuxioE2E, cliWordsRunTheSameCommands)
                                        "tone\n"
                                        "tone 1000 250 0\n");
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "Set Pin State: 126,65,83,17,1,1,: 6 bytes written\n> Command Acknowledged\n"
-                     "Set Pin State: 126,65,83,22,1,1,: 6 bytes written\n> Command Acknowledged\n"
-                     "[message] Current status of Pins 23..16 is: 01000010\n"
-                     "Get Pin State: 126,65,71,: 3 bytes written\n> Command Acknowledged\n"
-                     "[message] Current value for ADC channel #3 is 768\n"
-                     "Read ADC: 126,65,65,3,: 4 bytes written\n> Command Acknowledged\n"
-                     "Set DAC Channel: 126,65,68,0,200,0,: 6 bytes written\n> Command Acknowledged\n"
-                     "PlayTone: 126,65,84,184,1,244,1,3,: 8 bytes written\n> Command Acknowledged\n"
-                     "PlayTone: 126,65,84,232,3,250,0,0,: 8 bytes written\n> Command Acknowledged\n");
+    EXPECT_EQ(r.out,
+              "Set Pin State: 126,65,83,17,1,1,: 6 bytes written\n> Command Acknowledged\n"
+              "Set Pin State: 126,65,83,22,1,1,: 6 bytes written\n> Command Acknowledged\n"
+              "[message] Current status of Pins 23..16 is: 01000010\n"
+              "Get Pin State: 126,65,71,: 3 bytes written\n> Command Acknowledged\n"
+              "[message] Current value for ADC channel #3 is 768\n"
+              "Read ADC: 126,65,65,3,: 4 bytes written\n> Command Acknowledged\n"
+              "Set DAC Channel: 126,65,68,0,200,0,: 6 bytes written\n> Command Acknowledged\n"
+              "PlayTone: 126,65,84,184,1,244,1,3,: 8 bytes written\n> Command Acknowledged\n"
+              "PlayTone: 126,65,84,232,3,250,0,0,: 8 bytes written\n> Command Acknowledged\n");
 }
 
 TEST(AuxioE2E, cliRefusesWhatTheWindowCannotSend)
@@ -115,7 +116,8 @@ TEST(AuxioE2E, cliRefusesWhatTheWindowCannotSend)
         std::vector<std::string> words;
         const char* error;
     } cases[] = {
-        {{"set-pin", "24", "out", "high"}, "tavrel-cli: set-pin PIN must be 16 to 23 or P16 to P23\n"},
+        {{"set-pin", "24", "out", "high"},
+         "tavrel-cli: set-pin PIN must be 16 to 23 or P16 to P23\n"},
         {{"set-pin", "P16", "output", "high"}, "tavrel-cli: set-pin direction must be in or out\n"},
         {{"set-pin", "P16", "out", "on"}, "tavrel-cli: set-pin state must be low or high\n"},
         {{"adc", "4"}, "tavrel-cli: adc CHANNEL must be 0 to 3\n"},

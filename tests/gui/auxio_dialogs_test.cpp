@@ -104,8 +104,8 @@ private slots:
             QCOMPARE(text(w, "1018"), QStringLiteral("440"));
             QCOMPARE(text(w, "1019"), QStringLiteral("500"));
             QCOMPARE(text(w, "1020"), QStringLiteral("3"));
-            for (const char* t : {"Frequency [Hz]:", "Duration [ms]:", "Attenuation:", "40 to 40000",
-                                  "1000 = 1 second", "0= loud, 8=soft"})
+            for (const char* t : {"Frequency [Hz]:", "Duration [ms]:", "Attenuation:",
+                                  "40 to 40000", "1000 = 1 second", "0= loud, 8=soft"})
                 QVERIFY2(labelTexts(w).contains(t), t);
             w->findChild<QLineEdit*>("1018")->setText("70000");
             w->findChild<QPushButton*>("1")->click();
@@ -200,8 +200,9 @@ private slots:
         });
         rig.dlg.button(1060)->click();
         QCOMPARE(rig.port.written(), (Bytes{126, 65, 83, 20, 1, 1}));
-        QCOMPARE(rig.status(),
-                 QString("Set Pin State: 126,65,83,20,1,1,: 6 bytes written\n> Command Acknowledged"));
+        QCOMPARE(
+            rig.status(),
+            QString("Set Pin State: 126,65,83,20,1,1,: 6 bytes written\n> Command Acknowledged"));
     }
 
     void readAdcButtonShowsTheValueBeforeTheVerdict()

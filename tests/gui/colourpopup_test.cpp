@@ -159,10 +159,14 @@ private slots:
         QTest::newRow("down") << white << 3 << 3 << int(Qt::Key_Down) << 4 << 3;
         QTest::newRow("right wraps in the row") << white << 4 << 7 << int(Qt::Key_Right) << 4 << 0;
         QTest::newRow("left wraps in the row") << white << 4 << 0 << int(Qt::Key_Left) << 4 << 7;
-        QTest::newRow("right from the chosen cell") << white << -1 << -1 << int(Qt::Key_Right) << 6 << 0;
-        QTest::newRow("right with nothing chosen") << none << -1 << -1 << int(Qt::Key_Right) << 0 << 0;
-        QTest::newRow("left with nothing chosen") << none << -1 << -1 << int(Qt::Key_Left) << 12 << 7;
-        QTest::newRow("down with nothing chosen") << none << -1 << -1 << int(Qt::Key_Down) << -1 << -1;
+        QTest::newRow("right from the chosen cell")
+            << white << -1 << -1 << int(Qt::Key_Right) << 6 << 0;
+        QTest::newRow("right with nothing chosen")
+            << none << -1 << -1 << int(Qt::Key_Right) << 0 << 0;
+        QTest::newRow("left with nothing chosen")
+            << none << -1 << -1 << int(Qt::Key_Left) << 12 << 7;
+        QTest::newRow("down with nothing chosen")
+            << none << -1 << -1 << int(Qt::Key_Down) << -1 << -1;
     }
     void keyboardNavigation()
     {
@@ -187,10 +191,10 @@ private slots:
     {
         CXColourPopup* popup = open(rgb(255, 0, 0));
         QSignalSpy change(popup, &CXColourPopup::colorChange);
-        moveTo(*popup, cellCentre(*popup, 4, 5));              // Blue
+        moveTo(*popup, cellCentre(*popup, 4, 5));                // Blue
         moveTo(*popup, cellCentre(*popup, 4, 5) + QPoint(2, 2)); // same cell: nothing new
-        moveTo(*popup, cellCentre(*popup, 10, 0));              // "Custom..."
-        moveTo(*popup, cellCentre(*popup, 9, 4));               // separator: silent
+        moveTo(*popup, cellCentre(*popup, 10, 0));               // "Custom..."
+        moveTo(*popup, cellCentre(*popup, 9, 4));                // separator: silent
         QCOMPARE(change.count(), 2);
         QCOMPARE(change.at(0).at(0).value<ColorRef>(), rgb(0, 0, 255));
         // The custom button reports the start colour, and the current colour stays.
@@ -338,15 +342,21 @@ private slots:
         QCOMPARE(shot.size(), QSize(148, 238));
 
         static const int kNamed[56][3] = {
-            {128, 0, 64}, {139, 0, 0}, {255, 0, 0}, {255, 0, 128}, {255, 0, 255}, {255, 128, 192}, {255, 128, 255}, {255, 208, 232},
-            {255, 140, 0}, {255, 165, 0}, {255, 128, 128}, {255, 224, 160}, {255, 215, 0}, {255, 255, 0}, {255, 255, 128}, {255, 255, 184},
-            {0, 64, 0}, {0, 64, 64}, {0, 128, 0}, {0, 128, 64}, {128, 128, 0}, {0, 128, 128}, {64, 128, 128}, {0, 255, 64},
-            {128, 255, 0}, {0, 255, 0}, {0, 255, 128}, {152, 251, 152}, {127, 255, 212}, {192, 220, 192}, {64, 0, 64}, {128, 0, 128},
-            {64, 0, 128}, {0, 0, 64}, {0, 0, 160}, {0, 0, 128}, {128, 0, 255}, {0, 0, 255}, {0, 64, 128}, {0, 128, 255},
-            {100, 149, 237}, {128, 128, 192}, {0, 128, 192}, {128, 128, 255}, {128, 255, 255}, {0, 255, 255}, {176, 224, 230}, {224, 255, 255},
-            {0, 0, 0}, {128, 128, 128}, {152, 152, 152}, {192, 192, 192}, {211, 211, 211}, {245, 245, 220}, {255, 251, 240}, {255, 255, 255},
+            {128, 0, 64},    {139, 0, 0},     {255, 0, 0},     {255, 0, 128},   {255, 0, 255},
+            {255, 128, 192}, {255, 128, 255}, {255, 208, 232}, {255, 140, 0},   {255, 165, 0},
+            {255, 128, 128}, {255, 224, 160}, {255, 215, 0},   {255, 255, 0},   {255, 255, 128},
+            {255, 255, 184}, {0, 64, 0},      {0, 64, 64},     {0, 128, 0},     {0, 128, 64},
+            {128, 128, 0},   {0, 128, 128},   {64, 128, 128},  {0, 255, 64},    {128, 255, 0},
+            {0, 255, 0},     {0, 255, 128},   {152, 251, 152}, {127, 255, 212}, {192, 220, 192},
+            {64, 0, 64},     {128, 0, 128},   {64, 0, 128},    {0, 0, 64},      {0, 0, 160},
+            {0, 0, 128},     {128, 0, 255},   {0, 0, 255},     {0, 64, 128},    {0, 128, 255},
+            {100, 149, 237}, {128, 128, 192}, {0, 128, 192},   {128, 128, 255}, {128, 255, 255},
+            {0, 255, 255},   {176, 224, 230}, {224, 255, 255}, {0, 0, 0},       {128, 128, 128},
+            {152, 152, 152}, {192, 192, 192}, {211, 211, 211}, {245, 245, 220}, {255, 251, 240},
+            {255, 255, 255},
         };
-        static const int kSystemIndex[16] = {5, 8, 24, 23, 2, 9, 3, 19, 15, 18, 16, 20, 13, 14, 22, 1};
+        static const int kSystemIndex[16] = {5,  8,  24, 23, 2,  9,  3,  19,
+                                             15, 18, 16, 20, 13, 14, 22, 1};
         for (int row = 0; row < 13; ++row) {
             if (row == 9 || row == 10)
                 continue;
@@ -368,7 +378,8 @@ private slots:
         QCOMPARE(pixel(popup->cellRect(6, 7).topLeft()), pal.color(QPalette::Dark).rgb());
         QCOMPARE(pixel(popup->cellRect(0, 1).topLeft()), pal.color(QPalette::Midlight).rgb());
         QCOMPARE(pixel(popup->cellRect(3, 3).topLeft()), pal.color(QPalette::Button).rgb());
-        QCOMPARE(pixel(popup->cellRect(3, 3).topLeft() + QPoint(3, 3)), pal.color(QPalette::Dark).rgb());
+        QCOMPARE(pixel(popup->cellRect(3, 3).topLeft() + QPoint(3, 3)),
+                 pal.color(QPalette::Dark).rgb());
     }
 
     void systemColoursFollowThePalette()

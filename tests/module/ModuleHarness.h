@@ -39,8 +39,9 @@ public:
     void put(const std::string& name, const Bytes& data) const { write(card() / name, data); }
     static void write(const std::filesystem::path& path, const Bytes& data)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                    static_cast<std::streamsize>(data.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()),
+                   static_cast<std::streamsize>(data.size()));
     }
     static Bytes read(const std::filesystem::path& path)
     {
@@ -64,9 +65,12 @@ private:
 // The module with its card, on a clock the test moves by hand.
 class ModuleHarness {
 public:
-    explicit ModuleHarness(bool nakAll = false) : module(ModuleConfig{folder.card().string(), nakAll})
+    explicit ModuleHarness(bool nakAll = false)
+        : module(ModuleConfig{folder.card().string(), nakAll})
     {
-        module.setSink([this](const std::uint8_t* d, std::size_t n) { answers.insert(answers.end(), d, d + n); });
+        module.setSink([this](const std::uint8_t* d, std::size_t n) {
+            answers.insert(answers.end(), d, d + n);
+        });
     }
 
     // Everything the module answered to these bytes, fed in one piece.

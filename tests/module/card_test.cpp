@@ -13,11 +13,26 @@ using ::testing::IsEmpty;
 const Bytes kAck = {6};
 const Bytes kNak = {15};
 
-Bytes openWrite(const std::string& n) { return withName({126, 83, 87}, n); }
-Bytes openRead(const std::string& n) { return withName({126, 83, 82}, n); }
-Bytes erase(const std::string& n) { return withName({126, 83, 69}, n); }
-Bytes runProgram(const std::string& n) { return withName({126, 83, 88}, n); }
-Bytes printScreen(const std::string& n) { return withName({126, 83, 80}, n); }
+Bytes openWrite(const std::string& n)
+{
+    return withName({126, 83, 87}, n);
+}
+Bytes openRead(const std::string& n)
+{
+    return withName({126, 83, 82}, n);
+}
+Bytes erase(const std::string& n)
+{
+    return withName({126, 83, 69}, n);
+}
+Bytes runProgram(const std::string& n)
+{
+    return withName({126, 83, 88}, n);
+}
+Bytes printScreen(const std::string& n)
+{
+    return withName({126, 83, 80}, n);
+}
 Bytes showBitmap(int x, int y, const std::string& n)
 {
     Bytes b = {126, 83, 66};
@@ -120,8 +135,14 @@ TEST_P(CardNames, AreRefusedByEveryCommandAndNothingIsTouched)
     const std::string& n = GetParam().cardName;
     Bytes send = withName({126, 83, 83}, n);
     send.insert(send.end(), {1, 0, 0, 0});
-    const Bytes commands[] = {openWrite(n), openRead(n), erase(n), runProgram(n), printScreen(n),
-                              showBitmap(0, 0, n), withName({126, 83, 70}, n), send};
+    const Bytes commands[] = {openWrite(n),
+                              openRead(n),
+                              erase(n),
+                              runProgram(n),
+                              printScreen(n),
+                              showBitmap(0, 0, n),
+                              withName({126, 83, 70}, n),
+                              send};
     for (const Bytes& c : commands)
         EXPECT_EQ(h.send(c), kNak) << int(c[2]);
     EXPECT_EQ(h.folder.everything(), before);
@@ -185,8 +206,8 @@ TEST(Card, ShowBitmapDrawsSixteenAndTwentyFourBitFilesClipped)
 Bytes thirtyTwoBitBitmap()
 {
     Bytes b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
-               40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0,
-               4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+               40,  0,   0,  0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0, 32, 0, 0, 0, 0, 0,
+               4,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0};
     b.insert(b.end(), {255, 255, 255, 0});
     return b;
 }

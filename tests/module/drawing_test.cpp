@@ -10,7 +10,10 @@ struct P {
     int y;
 };
 
-Bytes head(std::uint8_t op) { return {126, 68, op}; }
+Bytes head(std::uint8_t op)
+{
+    return {126, 68, op};
+}
 
 Bytes pixelAt(int x, int y)
 {
@@ -71,10 +74,10 @@ constexpr std::uint16_t kBlue = 0x001F;
 struct ShapeCase {
     const char* name;
     Bytes packet;
-    std::vector<P> lit;      // white (foreground)
-    std::vector<P> blue;     // background colour painted inside
+    std::vector<P> lit;  // white (foreground)
+    std::vector<P> blue; // background colour painted inside
     std::vector<P> untouched;
-    int litCount;            // -1: not checked
+    int litCount; // -1: not checked
 };
 
 class ShapePixels : public ::testing::TestWithParam<ShapeCase> {};
@@ -103,47 +106,109 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"pixelBottomRight", pixelAt(319, 239), {{319, 239}}, {}, {}, 1},
         ShapeCase{"pixelPastRight", pixelAt(320, 0), {}, {}, {}, 0},
         ShapeCase{"pixelNegative", pixelAt(-1, -1), {}, {}, {}, 0},
-        ShapeCase{"lineHorizontal", line(2, 3, 6, 3), {{2, 3}, {4, 3}, {6, 3}}, {}, {{7, 3}, {1, 3}}, 5},
+        ShapeCase{
+            "lineHorizontal", line(2, 3, 6, 3), {{2, 3}, {4, 3}, {6, 3}}, {}, {{7, 3}, {1, 3}}, 5},
         ShapeCase{"lineVerticalReversed", line(4, 9, 4, 5), {{4, 5}, {4, 9}}, {}, {{4, 10}}, 5},
-        ShapeCase{"lineDiagonal", line(0, 0, 3, 3), {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {}, {{1, 0}}, 4},
+        ShapeCase{
+            "lineDiagonal", line(0, 0, 3, 3), {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {}, {{1, 0}}, 4},
         ShapeCase{"lineShallow", line(0, 0, 10, 2), {{0, 0}, {10, 2}}, {}, {}, 11},
         ShapeCase{"lineSinglePoint", line(8, 8, 8, 8), {{8, 8}}, {}, {}, 1},
-        ShapeCase{"lineThroughScreen", line(-100, -100, 400, 400), {{0, 0}, {239, 239}}, {}, {{240, 240}}, 240},
+        ShapeCase{"lineThroughScreen",
+                  line(-100, -100, 400, 400),
+                  {{0, 0}, {239, 239}},
+                  {},
+                  {{240, 240}},
+                  240},
         ShapeCase{"lineFullWidth", line(-32768, 10, 32767, 10), {{0, 10}, {319, 10}}, {}, {}, 320},
         ShapeCase{"lineOffScreen", line(-5, -5, -1, -50), {}, {}, {}, 0},
         ShapeCase{"lineLeavingCorner", line(319, 239, 400, 239), {{319, 239}}, {}, {}, 1},
-        ShapeCase{"triangleOutline", triangle(0, {0, 0}, {10, 0}, {0, 10}),
-                  {{0, 0}, {5, 0}, {10, 0}, {0, 5}, {0, 10}, {5, 5}}, {}, {{2, 2}, {6, 6}}, -1},
-        ShapeCase{"triangleSolid", triangle(1, {0, 0}, {10, 0}, {0, 10}),
-                  {{2, 2}, {1, 8}, {5, 5}}, {}, {{6, 6}}, 66},
-        ShapeCase{"triangleBackground", triangle(2, {0, 0}, {10, 0}, {0, 10}),
-                  {{5, 0}, {0, 5}, {5, 5}}, {{2, 2}, {1, 8}}, {{6, 6}}, 30},
-        ShapeCase{"triangleBothFlagsTakesBackground", triangle(3, {0, 0}, {10, 0}, {0, 10}),
-                  {{5, 5}}, {{2, 2}}, {}, 30},
-        ShapeCase{"triangleFarOutsideCoversScreen", triangle(1, {-30000, -30000}, {30000, -30000}, {0, 30000}),
-                  {{0, 0}, {319, 0}, {160, 239}}, {}, {}, 76800},
-        ShapeCase{"rectangleCornersReversed", rectangle(0, 10, 20, 5, 10),
-                  {{5, 10}, {10, 10}, {5, 20}, {10, 20}, {7, 10}, {5, 15}, {10, 15}}, {}, {{7, 15}}, 30},
+        ShapeCase{"triangleOutline",
+                  triangle(0, {0, 0}, {10, 0}, {0, 10}),
+                  {{0, 0}, {5, 0}, {10, 0}, {0, 5}, {0, 10}, {5, 5}},
+                  {},
+                  {{2, 2}, {6, 6}},
+                  -1},
+        ShapeCase{"triangleSolid",
+                  triangle(1, {0, 0}, {10, 0}, {0, 10}),
+                  {{2, 2}, {1, 8}, {5, 5}},
+                  {},
+                  {{6, 6}},
+                  66},
+        ShapeCase{"triangleBackground",
+                  triangle(2, {0, 0}, {10, 0}, {0, 10}),
+                  {{5, 0}, {0, 5}, {5, 5}},
+                  {{2, 2}, {1, 8}},
+                  {{6, 6}},
+                  30},
+        ShapeCase{"triangleBothFlagsTakesBackground",
+                  triangle(3, {0, 0}, {10, 0}, {0, 10}),
+                  {{5, 5}},
+                  {{2, 2}},
+                  {},
+                  30},
+        ShapeCase{"triangleFarOutsideCoversScreen",
+                  triangle(1, {-30000, -30000}, {30000, -30000}, {0, 30000}),
+                  {{0, 0}, {319, 0}, {160, 239}},
+                  {},
+                  {},
+                  76800},
+        ShapeCase{"rectangleCornersReversed",
+                  rectangle(0, 10, 20, 5, 10),
+                  {{5, 10}, {10, 10}, {5, 20}, {10, 20}, {7, 10}, {5, 15}, {10, 15}},
+                  {},
+                  {{7, 15}},
+                  30},
         ShapeCase{"rectangleFilled", rectangle(1, 5, 10, 10, 20), {{7, 15}}, {}, {{11, 15}}, 66},
-        ShapeCase{"rectangleBackground", rectangle(2, 5, 10, 10, 20), {{5, 15}, {7, 10}}, {{7, 15}}, {}, 30},
+        ShapeCase{"rectangleBackground",
+                  rectangle(2, 5, 10, 10, 20),
+                  {{5, 15}, {7, 10}},
+                  {{7, 15}},
+                  {},
+                  30},
         ShapeCase{"rectangleAroundScreen", rectangle(0, -10, -10, 400, 300), {}, {}, {{0, 0}}, 0},
-        ShapeCase{"rectangleFilledAroundScreen", rectangle(1, -10, -10, 400, 300), {{0, 0}, {319, 239}}, {}, {}, 76800},
-        ShapeCase{"rectangleOnRightEdge", rectangle(0, 319, 0, 330, 5), {{319, 0}, {319, 5}, {319, 3}}, {}, {}, 6},
-        ShapeCase{"circle", circle(0, 50, 50, 3), {{53, 50}, {47, 50}, {50, 53}, {50, 47}}, {}, {{50, 50}}, -1},
+        ShapeCase{"rectangleFilledAroundScreen",
+                  rectangle(1, -10, -10, 400, 300),
+                  {{0, 0}, {319, 239}},
+                  {},
+                  {},
+                  76800},
+        ShapeCase{"rectangleOnRightEdge",
+                  rectangle(0, 319, 0, 330, 5),
+                  {{319, 0}, {319, 5}, {319, 3}},
+                  {},
+                  {},
+                  6},
+        ShapeCase{"circle",
+                  circle(0, 50, 50, 3),
+                  {{53, 50}, {47, 50}, {50, 53}, {50, 47}},
+                  {},
+                  {{50, 50}},
+                  -1},
         ShapeCase{"circleSolid", circle(1, 50, 50, 3), {{50, 50}, {52, 51}}, {}, {{54, 50}}, -1},
-        ShapeCase{"circleBackground", circle(2, 50, 50, 3), {{53, 50}}, {{50, 50}, {51, 51}}, {}, -1},
+        ShapeCase{
+            "circleBackground", circle(2, 50, 50, 3), {{53, 50}}, {{50, 50}, {51, 51}}, {}, -1},
         ShapeCase{"circleRadiusZero", circle(0, 9, 9, 0), {{9, 9}}, {}, {}, 1},
         ShapeCase{"circleAtCorner", circle(0, 0, 0, 10), {{10, 0}, {0, 10}}, {}, {{0, 0}}, -1},
         ShapeCase{"circleAroundScreen", circle(0, 160, 120, 30000), {}, {}, {}, 0},
-        ShapeCase{"circleSolidAroundScreen", circle(1, 160, 120, 30000), {{0, 0}, {319, 239}}, {}, {}, 76800},
-        ShapeCase{"polylineOpen", polyline({{10, 20}, {100, 20}, {50, 200}}),
-                  {{10, 20}, {55, 20}, {100, 20}, {50, 200}}, {}, {{30, 110}}, -1},
+        ShapeCase{"circleSolidAroundScreen",
+                  circle(1, 160, 120, 30000),
+                  {{0, 0}, {319, 239}},
+                  {},
+                  {},
+                  76800},
+        ShapeCase{"polylineOpen",
+                  polyline({{10, 20}, {100, 20}, {50, 200}}),
+                  {{10, 20}, {55, 20}, {100, 20}, {50, 200}},
+                  {},
+                  {{30, 110}},
+                  -1},
         ShapeCase{"polylineOnePoint", polyline({{3, 4}}), {{3, 4}}, {}, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drawing, ALineLightsOnePixelPerStepOfItsLongerSide)
 {
-    const P ends[][2] = {{{0, 0}, {10, 3}}, {{7, 30}, {2, 1}}, {{100, 5}, {0, 17}}, {{3, 3}, {4, 90}}};
+    const P ends[][2] = {
+        {{0, 0}, {10, 3}}, {{7, 30}, {2, 1}}, {{100, 5}, {0, 17}}, {{3, 3}, {4, 90}}};
     for (const auto& e : ends) {
         ModuleHarness h;
         h.send(line(e[0].x, e[0].y, e[1].x, e[1].y));

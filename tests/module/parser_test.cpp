@@ -45,8 +45,10 @@ Bytes mixedSession()
         {126, 84, 67, 0, 10, 0, 20, 0, 82},
         {126, 84, 83, 13, 1, 0, 2, 0, 'H', 'i', 13, 10, '!', 0},
         {126, 90, 7},
-        imageHead(300, 230, 3, 2, 24), Bytes(18, 200),
-        imageHead(-1, -1, 2, 2, 16), {0, 248, 224, 7, 31, 0, 255, 255},
+        imageHead(300, 230, 3, 2, 24),
+        Bytes(18, 200),
+        imageHead(-1, -1, 2, 2, 16),
+        {0, 248, 224, 7, 31, 0, 255, 255},
         {126, 71, 82, 126, 0, 126, 0},
         {126, 71, 73, 1},
         {126, 65, 71},
@@ -68,7 +70,8 @@ TEST(Parser, OneByteAtATimeGivesWhatOnePieceGives)
     EXPECT_EQ(singleAnswers, wholeAnswers);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            ASSERT_EQ(single.module.screen().pixel(x, y), whole.module.screen().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(single.module.screen().pixel(x, y), whole.module.screen().pixel(x, y))
+                << x << "," << y;
     // 16 packets answered 6, one unknown answered 15, the colour, identity and pin answers.
     EXPECT_EQ(std::count(wholeAnswers.begin(), wholeAnswers.end(), 15), 2);
     EXPECT_EQ(whole.module.screen().pixel(126, 126), 0xFFE0); // argument bytes 126 are data

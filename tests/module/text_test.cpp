@@ -115,7 +115,8 @@ TEST(Text, StringsAdvanceByTheGlyphWidthAndFollowLineBreaks)
     expected.send(character(1, 0, 16, 'A'));
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            ASSERT_EQ(h.module.screen().pixel(x, y), expected.module.screen().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(h.module.screen().pixel(x, y), expected.module.screen().pixel(x, y))
+                << x << "," << y;
 }
 
 TEST(Text, TextRunningOffTheScreenIsClipped)

@@ -19,7 +19,10 @@ Bytes sendRequest(const std::string& name, std::uint32_t length)
         b.push_back(static_cast<std::uint8_t>((length >> shift) & 255));
     return b;
 }
-Bytes getRequest(const std::string& name) { return withName({126, 83, 70}, name); }
+Bytes getRequest(const std::string& name)
+{
+    return withName({126, 83, 70}, name);
+}
 
 Bytes content(std::size_t n)
 {
@@ -81,8 +84,7 @@ TEST_P(SendToCard, EachStepIsAcknowledgedAndTheFileAppearsWhole)
 INSTANTIATE_TEST_SUITE_P(Transfer, SendToCard,
                          ::testing::Values(SendCase{"fourHundredFifty", 450, {200, 200, 50}},
                                            SendCase{"twoFullBlocks", 400, {200, 200}},
-                                           SendCase{"empty", 0, {}},
-                                           SendCase{"oneByte", 1, {1}}),
+                                           SendCase{"empty", 0, {}}, SendCase{"oneByte", 1, {1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Transfer, SendFedOneByteAtATimeAnswersTheSame)

@@ -59,7 +59,9 @@ Procedure dac(int channel, const char* value)
 }
 Procedure pin(int number, int direction, int state)
 {
-    return [=](CommandContext& ctx) { return setPinStatus(PinParams{number, direction, state}, ctx); };
+    return [=](CommandContext& ctx) {
+        return setPinStatus(PinParams{number, direction, state}, ctx);
+    };
 }
 Procedure adc(int channel)
 {
@@ -77,42 +79,111 @@ Procedure getPins()
 TEST(AuxioCommands, PacketsLogLinesAndAnswers)
 {
     const std::vector<Case> cases = {
-        {"tone presets", tone("440", "500", "3"), {6}, {126, 65, 84, 184, 1, 244, 1, 3},
-         "PlayTone: 126,65,84,184,1,244,1,3,: 8 bytes written" + kAcked, {}, Outcome::Done},
-        {"tone cut to 16 bits", tone("70000", "65536", "9"), {6}, {126, 65, 84, 112, 17, 0, 0, 9},
-         "PlayTone: 126,65,84,112,17,0,0,9,: 8 bytes written" + kAcked, {}, Outcome::Done},
-        {"tone negative", tone("-1", "-2", "-1"), {6}, {126, 65, 84, 255, 255, 254, 255, 255},
-         "PlayTone: 126,65,84,255,255,254,255,255,: 8 bytes written" + kAcked, {}, Outcome::Done},
-        {"tone texts", tone("abc", "12abc", " 7"), {6}, {126, 65, 84, 0, 0, 12, 0, 7},
-         "PlayTone: 126,65,84,0,0,12,0,7,: 8 bytes written" + kAcked, {}, Outcome::Done},
-        {"tone attenuation cut to a byte", tone("440", "500", "300"), {15},
+        {"tone presets",
+         tone("440", "500", "3"),
+         {6},
+         {126, 65, 84, 184, 1, 244, 1, 3},
+         "PlayTone: 126,65,84,184,1,244,1,3,: 8 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"tone cut to 16 bits",
+         tone("70000", "65536", "9"),
+         {6},
+         {126, 65, 84, 112, 17, 0, 0, 9},
+         "PlayTone: 126,65,84,112,17,0,0,9,: 8 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"tone negative",
+         tone("-1", "-2", "-1"),
+         {6},
+         {126, 65, 84, 255, 255, 254, 255, 255},
+         "PlayTone: 126,65,84,255,255,254,255,255,: 8 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"tone texts",
+         tone("abc", "12abc", " 7"),
+         {6},
+         {126, 65, 84, 0, 0, 12, 0, 7},
+         "PlayTone: 126,65,84,0,0,12,0,7,: 8 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"tone attenuation cut to a byte",
+         tone("440", "500", "300"),
+         {15},
          {126, 65, 84, 184, 1, 244, 1, 44},
-         "PlayTone: 126,65,84,184,1,244,1,44,: 8 bytes written\r\n> Command Error", {}, Outcome::Failed},
-        {"dac value 300", dac(0, "300"), {6}, {126, 65, 68, 0, 44, 1},
-         "Set DAC Channel: 126,65,68,0,44,1,: 6 bytes written" + kAcked, {}, Outcome::Done},
-        {"dac spare, no digits", dac(1, "x"), {6}, {126, 65, 68, 1, 0, 0},
-         "Set DAC Channel: 126,65,68,1,0,0,: 6 bytes written" + kAcked, {}, Outcome::Done},
-        {"dac 126 inside", dac(0, "126"), {200}, {126, 65, 68, 0, 126, 0},
-         "Set DAC Channel: 126,65,68,0,126,0,: 6 bytes written\r\n> Invalid Response(-56)", {},
+         "PlayTone: 126,65,84,184,1,244,1,44,: 8 bytes written\r\n> Command Error",
+         {},
          Outcome::Failed},
-        {"pin P20 out high", pin(20, 1, 1), {6}, {126, 65, 83, 20, 1, 1},
-         "Set Pin State: 126,65,83,20,1,1,: 6 bytes written" + kAcked, {}, Outcome::Done},
-        {"pin P16 in, high sent anyway", pin(16, 0, 1), {6}, {126, 65, 83, 16, 0, 1},
-         "Set Pin State: 126,65,83,16,0,1,: 6 bytes written" + kAcked, {}, Outcome::Done},
-        {"pin P23 out low", pin(23, 1, 0), {}, {126, 65, 83, 23, 1, 0},
-         "Set Pin State: 126,65,83,23,1,0,: 6 bytes written\r\n> No response!", {}, Outcome::Failed},
-        {"adc CH2", adc(2), {52, 18, 6}, {126, 65, 65, 2},
+        {"dac value 300",
+         dac(0, "300"),
+         {6},
+         {126, 65, 68, 0, 44, 1},
+         "Set DAC Channel: 126,65,68,0,44,1,: 6 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"dac spare, no digits",
+         dac(1, "x"),
+         {6},
+         {126, 65, 68, 1, 0, 0},
+         "Set DAC Channel: 126,65,68,1,0,0,: 6 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"dac 126 inside",
+         dac(0, "126"),
+         {200},
+         {126, 65, 68, 0, 126, 0},
+         "Set DAC Channel: 126,65,68,0,126,0,: 6 bytes written\r\n> Invalid Response(-56)",
+         {},
+         Outcome::Failed},
+        {"pin P20 out high",
+         pin(20, 1, 1),
+         {6},
+         {126, 65, 83, 20, 1, 1},
+         "Set Pin State: 126,65,83,20,1,1,: 6 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"pin P16 in, high sent anyway",
+         pin(16, 0, 1),
+         {6},
+         {126, 65, 83, 16, 0, 1},
+         "Set Pin State: 126,65,83,16,0,1,: 6 bytes written" + kAcked,
+         {},
+         Outcome::Done},
+        {"pin P23 out low",
+         pin(23, 1, 0),
+         {},
+         {126, 65, 83, 23, 1, 0},
+         "Set Pin State: 126,65,83,23,1,0,: 6 bytes written\r\n> No response!",
+         {},
+         Outcome::Failed},
+        {"adc CH2",
+         adc(2),
+         {52, 18, 6},
+         {126, 65, 65, 2},
          "Read ADC: 126,65,65,2,: 4 bytes written" + kAcked,
-         {"message: Current value for ADC channel #2 is 4660"}, Outcome::Done},
-        {"adc full scale is unsigned", adc(3), {255, 255, 15}, {126, 65, 65, 3},
+         {"message: Current value for ADC channel #2 is 4660"},
+         Outcome::Done},
+        {"adc full scale is unsigned",
+         adc(3),
+         {255, 255, 15},
+         {126, 65, 65, 3},
          "Read ADC: 126,65,65,3,: 4 bytes written\r\n> Command Error",
-         {"message: Current value for ADC channel #3 is 65535"}, Outcome::Failed},
-        {"get pins", getPins(), {6, 165}, {126, 65, 71},
+         {"message: Current value for ADC channel #3 is 65535"},
+         Outcome::Failed},
+        {"get pins",
+         getPins(),
+         {6, 165},
+         {126, 65, 71},
          "Get Pin State: 126,65,71,: 3 bytes written" + kAcked,
-         {"message: Current status of Pins 23..16 is: 10100101"}, Outcome::Done},
-        {"get pins after an error byte", getPins(), {15, 1}, {126, 65, 71},
+         {"message: Current status of Pins 23..16 is: 10100101"},
+         Outcome::Done},
+        {"get pins after an error byte",
+         getPins(),
+         {15, 1},
+         {126, 65, 71},
          "Get Pin State: 126,65,71,: 3 bytes written\r\n> Command Error",
-         {"message: Current status of Pins 23..16 is: 00000001"}, Outcome::Failed},
+         {"message: Current status of Pins 23..16 is: 00000001"},
+         Outcome::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +225,8 @@ TEST(ReadAdc, ReadsTheStatusByteOnlyAfterTheBoxIsClosed)
     EXPECT_EQ(readAdc(AdcParams{0}, b.ctx), Outcome::Done);
     EXPECT_EQ(pendingWhileOpen, 1u);
     EXPECT_EQ(statusWhileOpen, "Read ADC: 126,65,65,0,: 4 bytes written");
-    EXPECT_EQ(b.op.events, std::vector<std::string>{"message: Current value for ADC channel #0 is 768"});
+    EXPECT_EQ(b.op.events,
+              std::vector<std::string>{"message: Current value for ADC channel #0 is 768"});
     EXPECT_EQ(b.op.status(), "Read ADC: 126,65,65,0,: 4 bytes written" + kAcked);
 }
 
@@ -178,7 +250,8 @@ TEST(ReadAdc, FewerThanTwoDataBytesAbortWithoutReadingTheStatusByte)
                 p.feed(c.answer, 5, c.gapMs);
         });
         EXPECT_EQ(readAdc(AdcParams{1}, b.ctx), Outcome::Failed);
-        EXPECT_EQ(b.op.events, std::vector<std::string>{"message: Invalid data. Operation aborted."});
+        EXPECT_EQ(b.op.events,
+                  std::vector<std::string>{"message: Invalid data. Operation aborted."});
         EXPECT_EQ(b.op.status(), "Read ADC: 126,65,65,1,: 4 bytes written");
         // the data read waits at most 500 + 100 x 2 ms; no status byte read follows
         EXPECT_LE(b.clock.nowMs(), 700);
@@ -193,11 +266,17 @@ TEST(GetPinStatus, ShowsTheVerdictBeforeTheLevelsOrTheirAbsence)
         std::string status;
         std::string message;
     } cases[] = {
-        {"status and data", {6, 128}, "Get Pin State: 126,65,71,: 3 bytes written" + kAcked,
+        {"status and data",
+         {6, 128},
+         "Get Pin State: 126,65,71,: 3 bytes written" + kAcked,
          "message: Current status of Pins 23..16 is: 10000000"},
-        {"status only", {6}, "Get Pin State: 126,65,71,: 3 bytes written" + kAcked,
+        {"status only",
+         {6},
+         "Get Pin State: 126,65,71,: 3 bytes written" + kAcked,
          "message: Invalid data. Operation aborted."},
-        {"nothing", {}, "Get Pin State: 126,65,71,: 3 bytes written\r\n> No response!",
+        {"nothing",
+         {},
+         "Get Pin State: 126,65,71,: 3 bytes written\r\n> No response!",
          "message: Invalid data. Operation aborted."},
     };
     for (const auto& c : cases) {
@@ -219,8 +298,8 @@ TEST(GetPinStatus, DigitsRunFromP23DownToP16)
     const struct {
         std::uint8_t levels;
         const char* digits;
-    } cases[] = {{0, "00000000"}, {1, "00000001"}, {128, "10000000"}, {165, "10100101"},
-                 {0x0F, "00001111"}, {255, "11111111"}};
+    } cases[] = {{0, "00000000"},   {1, "00000001"},    {128, "10000000"},
+                 {165, "10100101"}, {0x0F, "00001111"}, {255, "11111111"}};
     for (const auto& c : cases)
         EXPECT_EQ(pinLevelDigits(c.levels), c.digits) << int(c.levels);
 }
@@ -233,13 +312,25 @@ TEST(AuxioCommands, WithNoPortEveryCommandReportsAtOnce)
         std::string status;
         std::vector<std::string> events;
     } cases[] = {
-        {"tone", tone("440", "500", "3"),
-         "PlayTone: 126,65,84,184,1,244,1,3,: 0 bytes written\r\n> No response!", {}},
-        {"dac", dac(0, "0"), "Set DAC Channel: 126,65,68,0,0,0,: 0 bytes written\r\n> No response!", {}},
-        {"pin", pin(16, 0, 0), "Set Pin State: 126,65,83,16,0,0,: 0 bytes written\r\n> No response!", {}},
-        {"adc", adc(0), "Read ADC: 126,65,65,0,: 0 bytes written",
+        {"tone",
+         tone("440", "500", "3"),
+         "PlayTone: 126,65,84,184,1,244,1,3,: 0 bytes written\r\n> No response!",
+         {}},
+        {"dac",
+         dac(0, "0"),
+         "Set DAC Channel: 126,65,68,0,0,0,: 0 bytes written\r\n> No response!",
+         {}},
+        {"pin",
+         pin(16, 0, 0),
+         "Set Pin State: 126,65,83,16,0,0,: 0 bytes written\r\n> No response!",
+         {}},
+        {"adc",
+         adc(0),
+         "Read ADC: 126,65,65,0,: 0 bytes written",
          {"message: Invalid data. Operation aborted."}},
-        {"get pins", getPins(), "Get Pin State: 126,65,71,: 0 bytes written\r\n> No response!",
+        {"get pins",
+         getPins(),
+         "Get Pin State: 126,65,71,: 0 bytes written\r\n> No response!",
          {"message: Invalid data. Operation aborted."}},
     };
     for (const auto& c : cases) {

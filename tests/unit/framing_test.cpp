@@ -13,7 +13,7 @@ TEST(SixteenBitArgument, SendsTheLowSixteenBitsLowByteFirst)
         std::int32_t value;
         Bytes wire;
     } cases[] = {
-        {319, {63, 1}}, {320, {64, 1}}, {-1, {255, 255}}, {65536, {0, 0}},
+        {319, {63, 1}},  {320, {64, 1}},     {-1, {255, 255}},         {65536, {0, 0}},
         {126, {126, 0}}, {-32768, {0, 128}}, {2147483647, {255, 255}},
     };
     for (const auto& c : cases) {
@@ -31,10 +31,18 @@ TEST(TextToNumber, FollowsTheCLibraryRulesAndSaturates)
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"12abc", 12},  {"abc", 0},          {" 7", 7},         {"\t-15x", -15},
-        {"+3", 3},      {"", 0},             {"- 3", 0},        {"0x10", 0},
-        {"99999999999", 2147483647},         {"-99999999999", -2147483647 - 1},
-        {" 15abc", 15}, {"007", 7},
+        {"12abc", 12},
+        {"abc", 0},
+        {" 7", 7},
+        {"\t-15x", -15},
+        {"+3", 3},
+        {"", 0},
+        {"- 3", 0},
+        {"0x10", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {" 15abc", 15},
+        {"007", 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(textToLong(c.text), c.value) << '"' << c.text << '"';
@@ -88,8 +96,7 @@ TEST(TransmitLog, WrappedListBreaksAfterSixteenThenEveryFifteen)
     for (int i = 0; i < 16; ++i)
         first16 += std::to_string(i) + ", ";
     EXPECT_EQ(wrappedLog("W: ", values(16), 16), "W: " + first16 + "\r\n: 16 bytes written");
-    EXPECT_EQ(wrappedLog("W: ", values(17), 17),
-              "W: " + first16 + "\r\n16, : 17 bytes written");
+    EXPECT_EQ(wrappedLog("W: ", values(17), 17), "W: " + first16 + "\r\n16, : 17 bytes written");
     const std::string log31 = wrappedLog("W: ", values(31), 31);
     EXPECT_NE(log31.find("30, \r\n: 31 bytes written"), std::string::npos);
     EXPECT_EQ(wrappedLog("W: ", values(15), 15).find('\r'), std::string::npos);
@@ -101,9 +108,17 @@ TEST(WholeInteger, TakesOnlyAWholeIntegerAsTheWindowsIntegerFieldsDo)
         const char* text;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"12", 12},     {" -7 ", -7},   {"+3", 3},         {"2147483647", 2147483647},
-        {"12abc", {}},  {"", {}},       {"-", {}},         {"2147483648", {}},
-        {"1 2", {}},    {"0x10", {}},   {"-2147483648", -2147483647 - 1},
+        {"12", 12},
+        {" -7 ", -7},
+        {"+3", 3},
+        {"2147483647", 2147483647},
+        {"12abc", {}},
+        {"", {}},
+        {"-", {}},
+        {"2147483648", {}},
+        {"1 2", {}},
+        {"0x10", {}},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wholeInteger(c.text), c.value) << '"' << c.text << '"';

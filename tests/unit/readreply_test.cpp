@@ -26,8 +26,8 @@ TEST(ReadReply, AppendsTheVerdictOfTheStatusByte)
         std::uint8_t status;
         const char* verdict;
     } cases[] = {
-        {6, "\r\n> Command Acknowledged"},  {15, "\r\n> Command Error"},
-        {21, "\r\n> Invalid Response(21)"}, {200, "\r\n> Invalid Response(-56)"},
+        {6, "\r\n> Command Acknowledged"},   {15, "\r\n> Command Error"},
+        {21, "\r\n> Invalid Response(21)"},  {200, "\r\n> Invalid Response(-56)"},
         {255, "\r\n> Invalid Response(-1)"}, {0, "\r\n> Invalid Response(0)"},
     };
     for (const auto& c : cases) {

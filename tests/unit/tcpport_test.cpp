@@ -83,7 +83,8 @@ TEST(TcpPort, CarriesBytesBothWaysAndSeesThePeerLeave)
 
 TEST(TcpPort, BadNamesAndRefusedConnectionsFailToCreate)
 {
-    for (const char* name : {"socket://", "socket://nohost", "socket://127.0.0.1:", "socket://:80"}) {
+    for (const char* name :
+         {"socket://", "socket://nohost", "socket://127.0.0.1:", "socket://:80"}) {
         OpenError error;
         EXPECT_FALSE(TcpPort::open(name, error)) << name;
         EXPECT_EQ(error.step, OpenStep::Create) << name;

@@ -12,7 +12,8 @@
 
 namespace AuxioControls {
 
-QLabel* label(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w, int h)
+QLabel* label(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w,
+              int h)
 {
     auto* l = new QLabel(text, parent);
     du.place(l, x, y, w, h);
@@ -27,7 +28,8 @@ QLineEdit* edit(QWidget* parent, const DialogUnits& du, int id, int x, int y, in
     return e;
 }
 
-void groupBox(QWidget* parent, const DialogUnits& du, const QString& title, int x, int y, int w, int h)
+void groupBox(QWidget* parent, const DialogUnits& du, const QString& title, int x, int y, int w,
+              int h)
 {
     // A frame only: its radio buttons are the dialog's children, as in the layout.
     auto* g = new QGroupBox(title, parent);

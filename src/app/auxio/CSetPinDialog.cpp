@@ -17,8 +17,9 @@ CSetPinDialog::CSetPinDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Set Pin Status"));
     setFixedSize(du.size(244, 100));
 
-    label(this, du, QStringLiteral("Set Pin I/O Direction and Output Value for a Free Pin (P16..P23)"),
-          6, 6, 232, 16)
+    label(this, du,
+          QStringLiteral("Set Pin I/O Direction and Output Value for a Free Pin (P16..P23)"), 6, 6,
+          232, 16)
         ->setWordWrap(true);
     label(this, du, QStringLiteral("Pin#"), 6, 30, 22);
     m_comboPin = new QComboBox(this);

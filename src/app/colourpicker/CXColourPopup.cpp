@@ -117,7 +117,8 @@ void CXColourPopup::SetWindowSize()
         if (labelSize.width() > m_rectPopup.width())
             m_rectPopup.setWidth(labelSize.width());
         const int w = m_rectPopup.width() - 2 * m_nEdge;
-        m_rectCustomButton = QRect(m_nEdge, kCustomRow * m_nCellSize + m_nEdge, w, labelSize.height());
+        m_rectCustomButton =
+            QRect(m_nEdge, kCustomRow * m_nCellSize + m_nEdge, w, labelSize.height());
         m_rectSeparator = QRect(m_nEdge, kSeparator * m_nCellSize + m_nEdge, w, m_nCellSize);
     }
     setGeometry(m_rectPopup);
@@ -127,7 +128,8 @@ QRect CXColourPopup::cellRect(int nRow, int nCol) const
 {
     if (!isInGrid(nRow, nCol))
         return {};
-    return QRect(nCol * m_nCellSize + m_nEdge, nRow * m_nCellSize + m_nEdge, m_nCellSize, m_nCellSize);
+    return QRect(nCol * m_nCellSize + m_nEdge, nRow * m_nCellSize + m_nEdge, m_nCellSize,
+                 m_nCellSize);
 }
 
 bool CXColourPopup::isInGrid(int nRow, int nCol) const
@@ -178,7 +180,8 @@ void CXColourPopup::mouseMoveEvent(QMouseEvent* e)
     } else {
         nRow = y / m_nCellSize;
         nCol = x / m_nCellSize;
-        if (nRow < 0 || nRow >= m_nNumRows || nRow == kSeparator || nCol < 0 || nCol >= m_nNumCols) {
+        if (nRow < 0 || nRow >= m_nNumRows || nRow == kSeparator || nCol < 0 ||
+            nCol >= m_nNumCols) {
             ChangeSelection(-1, -1);
             return;
         }
@@ -320,7 +323,8 @@ void CXColourPopup::chooseCustomColour()
     // only the dialog drawn by Qt itself does.
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < palette::kCustomColours; ++i)
-        QColorDialog::setCustomColor(i, toQColor(table[palette::kFirstCustomEntry + i].crColour & 0xFFFFFF));
+        QColorDialog::setCustomColor(
+            i, toQColor(table[palette::kFirstCustomEntry + i].crColour & 0xFFFFFF));
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_crColor = fromQColor(dlg.selectedColor());

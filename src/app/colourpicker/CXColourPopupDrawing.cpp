@@ -93,11 +93,13 @@ void CXColourPopup::drawCustomButton(QPainter& p) const
 
 void CXColourPopup::drawSeparator(QPainter& p) const
 {
-    const QRect band(m_nEdge, kSeparator * m_nCellSize + m_nEdge, m_nNumCols * m_nCellSize, m_nCellSize);
+    const QRect band(m_nEdge, kSeparator * m_nCellSize + m_nEdge, m_nNumCols * m_nCellSize,
+                     m_nCellSize);
     p.fillRect(band, palette().color(QPalette::Button));
     const int top = band.top() + m_nCellSize / 2 - 2;
     const int bottom = band.top() + m_nCellSize - (m_nCellSize / 2 - 2);
-    edges::drawEdge(p, QRect(band.left(), top, band.width(), bottom - top), edges::Edge::Etched, palette());
+    edges::drawEdge(p, QRect(band.left(), top, band.width(), bottom - top), edges::Edge::Etched,
+                    palette());
 }
 
 void CXColourPopup::drawCell(QPainter& p, int nRow, int nCol) const

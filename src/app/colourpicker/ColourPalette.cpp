@@ -140,7 +140,10 @@ ColorRef fromQColor(const QColor& c)
 
 } // namespace
 
-PaletteEntry* table() { return g_table; }
+PaletteEntry* table()
+{
+    return g_table;
+}
 
 void refreshSystemColours()
 {

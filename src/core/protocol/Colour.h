@@ -13,9 +13,18 @@ constexpr ColorRef makeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return static_cast<ColorRef>(r) | (static_cast<ColorRef>(g) << 8) |
            (static_cast<ColorRef>(b) << 16);
 }
-constexpr std::uint8_t redOf(ColorRef c) { return static_cast<std::uint8_t>(c & 255); }
-constexpr std::uint8_t greenOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 8) & 255); }
-constexpr std::uint8_t blueOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 16) & 255); }
+constexpr std::uint8_t redOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>(c & 255);
+}
+constexpr std::uint8_t greenOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>((c >> 8) & 255);
+}
+constexpr std::uint8_t blueOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>((c >> 16) & 255);
+}
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kBlack = 0x000000;

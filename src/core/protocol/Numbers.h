@@ -22,6 +22,9 @@ std::optional<std::int32_t> wholeInteger(const std::string& text);
 void appendSixteen(std::vector<std::uint8_t>& buf, std::int32_t value);
 
 // The low 8 bits of a value.
-constexpr std::uint8_t byteArg(std::int32_t value) { return static_cast<std::uint8_t>(value & 255); }
+constexpr std::uint8_t byteArg(std::int32_t value)
+{
+    return static_cast<std::uint8_t>(value & 255);
+}
 
 } // namespace tavrel

@@ -32,9 +32,9 @@ public:
 
 // How a command ended, for scripts: the exit statuses of the command line.
 enum class Outcome {
-    Done = 0,       // every status byte read was 6, nothing aborted
-    Failed = 3,     // the module answered something else or nothing, or an abort
-    Refused = 2,    // refused before anything was sent
+    Done = 0,    // every status byte read was 6, nothing aborted
+    Failed = 3,  // the module answered something else or nothing, or an abort
+    Refused = 2, // refused before anything was sent
 };
 
 // The outcome of several commands: the highest status among them.

@@ -9,7 +9,7 @@
 
 namespace tavrel {
 
-constexpr std::uint8_t kAck = 6;   // the module acknowledged the command
+constexpr std::uint8_t kAck = 6;    // the module acknowledged the command
 constexpr std::uint8_t kError = 15; // the module refused the command
 
 enum class Reply { Acknowledged, Error, Invalid, None };

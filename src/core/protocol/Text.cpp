@@ -72,7 +72,10 @@ std::vector<std::uint8_t> textToBytes(const std::string& utf8)
     return out;
 }
 
-std::size_t characterCount(const std::string& utf8) { return utf8ToUnits(utf8).size(); }
+std::size_t characterCount(const std::string& utf8)
+{
+    return utf8ToUnits(utf8).size();
+}
 
 std::string bytesToText(const std::uint8_t* data, std::size_t n)
 {

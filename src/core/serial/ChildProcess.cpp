@@ -46,8 +46,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
     argv.push_back(nullptr);
 
     std::unique_ptr<ChildProcess> child(new ChildProcess);
-    const int rc = ::posix_spawn(&child->m_pid, program.c_str(), &actions, nullptr, argv.data(),
-                                 environ);
+    const int rc =
+        ::posix_spawn(&child->m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (rc != 0) {
@@ -60,7 +60,10 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
     return child;
 }
 
-ChildProcess::~ChildProcess() { stop(); }
+ChildProcess::~ChildProcess()
+{
+    stop();
+}
 
 bool ChildProcess::readFirstLine(int timeoutMs, std::string& line, std::string& error)
 {

@@ -19,9 +19,8 @@ public:
 
     // Starts `program` with `args` (not including the program itself). On
     // failure returns null with the reason in plain words in `error`.
-    static std::unique_ptr<ChildProcess> start(const std::string& program,
-                                               const std::vector<std::string>& args,
-                                               std::string& error);
+    static std::unique_ptr<ChildProcess>
+    start(const std::string& program, const std::vector<std::string>& args, std::string& error);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -25,8 +25,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& baudText, bo
 }
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,
-                                                        const std::string& baudText,
-                                                        bool headless, OpenError& error)
+                                                        const std::string& baudText, bool headless,
+                                                        OpenError& error)
 {
     error = {};
     std::vector<std::string> args{"--pty"};

@@ -23,8 +23,8 @@ std::string permissionCause(const std::string& path)
         return cause;
     if (const group* g = ::getgrgid(st.st_gid)) {
         const std::string name = g->gr_name;
-        cause += " The device belongs to the group '" + name + "'; join it with 'sudo usermod -aG " +
-                 name + " $USER', then log in again.";
+        cause += " The device belongs to the group '" + name +
+                 "'; join it with 'sudo usermod -aG " + name + " $USER', then log in again.";
     }
     return cause;
 }
@@ -52,18 +52,41 @@ std::string createCause(const std::string& path, int err)
 bool PosixPort::speedFor(long baud, speed_t& speed)
 {
     switch (baud) {
-    case 300: speed = B300; return true;
-    case 600: speed = B600; return true;
-    case 1200: speed = B1200; return true;
-    case 2400: speed = B2400; return true;
-    case 4800: speed = B4800; return true;
-    case 9600: speed = B9600; return true;
-    case 19200: speed = B19200; return true;
-    case 38400: speed = B38400; return true;
-    case 57600: speed = B57600; return true;
-    case 115200: speed = B115200; return true;
-    case 230400: speed = B230400; return true;
-    default: return false;
+    case 300:
+        speed = B300;
+        return true;
+    case 600:
+        speed = B600;
+        return true;
+    case 1200:
+        speed = B1200;
+        return true;
+    case 2400:
+        speed = B2400;
+        return true;
+    case 4800:
+        speed = B4800;
+        return true;
+    case 9600:
+        speed = B9600;
+        return true;
+    case 19200:
+        speed = B19200;
+        return true;
+    case 38400:
+        speed = B38400;
+        return true;
+    case 57600:
+        speed = B57600;
+        return true;
+    case 115200:
+        speed = B115200;
+        return true;
+    case 230400:
+        speed = B230400;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -114,8 +137,8 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::s
     working.c_cc[VTIME] = 0;
     if (::cfsetispeed(&working, speed) != 0 || ::cfsetospeed(&working, speed) != 0 ||
         ::tcsetattr(port->m_fd, TCSANOW, &working) != 0) {
-        error = {OpenStep::SetState, std::string("The device refused the settings: ") +
-                                         std::strerror(errno)};
+        error = {OpenStep::SetState,
+                 std::string("The device refused the settings: ") + std::strerror(errno)};
         port->restoreAndClose();
         return nullptr;
     }
@@ -123,7 +146,10 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::s
     return port;
 }
 
-PosixPort::~PosixPort() { restoreAndClose(); }
+PosixPort::~PosixPort()
+{
+    restoreAndClose();
+}
 
 void PosixPort::discardInput()
 {

@@ -50,10 +50,7 @@ std::string openErrorText(const OpenError& error)
     return text;
 }
 
-SerialLink::SerialLink(PortOpener opener)
-    : m_opener(std::move(opener)), m_portText(kDefaultPort)
-{
-}
+SerialLink::SerialLink(PortOpener opener) : m_opener(std::move(opener)), m_portText(kDefaultPort) {}
 
 void SerialLink::setTexts(const std::string& portText, const std::string& baudText)
 {

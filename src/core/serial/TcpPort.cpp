@@ -29,8 +29,8 @@ bool splitHostPort(const std::string& rest, std::string& host, std::string& port
 // Connects without blocking longer than the connect time-out.
 int connectWithin(const addrinfo* ai, int timeoutMs, int& err)
 {
-    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                            ai->ai_protocol);
+    const int fd =
+        ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
     if (fd < 0) {
         err = errno;
         return -1;
@@ -80,7 +80,8 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* list = nullptr;
     if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list); rc != 0) {
-        error = {OpenStep::Create, "Cannot find " + host + ":" + service + ": " + ::gai_strerror(rc)};
+        error = {OpenStep::Create,
+                 "Cannot find " + host + ":" + service + ": " + ::gai_strerror(rc)};
         return nullptr;
     }
     int err = 0;

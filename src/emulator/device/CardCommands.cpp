@@ -13,7 +13,10 @@ namespace {
 // Far more than any bitmap of the screen's size; keeps a stray file from filling memory.
 constexpr std::uintmax_t kMaxBitmapBytes = 16u * 1024 * 1024;
 
-std::uint8_t verdict(bool ok) { return ok ? kAck : kNak; }
+std::uint8_t verdict(bool ok)
+{
+    return ok ? kAck : kNak;
+}
 
 } // namespace
 
@@ -24,16 +27,34 @@ std::unique_ptr<Conversation> CardCommands::execute(const Bytes& p, Bytes& out)
         appendText(out, m_card.listing());
         out.push_back(0);
         return nullptr;
-    case 'W': out.push_back(verdict(m_card.openForWrite(textAt(p, 3)))); return nullptr;
-    case 'R': out.push_back(verdict(m_card.openForRead(textAt(p, 3)))); return nullptr;
-    case 'w': out.push_back(verdict(m_card.write(p.data() + 4, p[3]))); return nullptr;
-    case 'r': readData(p[3], out); return nullptr;
-    case 'C': out.push_back(verdict(m_card.close())); return nullptr;
-    case 'E': out.push_back(verdict(m_card.erase(textAt(p, 3)))); return nullptr;
-    case 'B': out.push_back(verdict(showBitmap(p))); return nullptr;
-    case 'P': out.push_back(verdict(printScreen(textAt(p, 3)))); return nullptr;
-    case 'S': return receive(p, out);
-    case 'F': return send(textAt(p, 3), out);
+    case 'W':
+        out.push_back(verdict(m_card.openForWrite(textAt(p, 3))));
+        return nullptr;
+    case 'R':
+        out.push_back(verdict(m_card.openForRead(textAt(p, 3))));
+        return nullptr;
+    case 'w':
+        out.push_back(verdict(m_card.write(p.data() + 4, p[3])));
+        return nullptr;
+    case 'r':
+        readData(p[3], out);
+        return nullptr;
+    case 'C':
+        out.push_back(verdict(m_card.close()));
+        return nullptr;
+    case 'E':
+        out.push_back(verdict(m_card.erase(textAt(p, 3))));
+        return nullptr;
+    case 'B':
+        out.push_back(verdict(showBitmap(p)));
+        return nullptr;
+    case 'P':
+        out.push_back(verdict(printScreen(textAt(p, 3))));
+        return nullptr;
+    case 'S':
+        return receive(p, out);
+    case 'F':
+        return send(textAt(p, 3), out);
     }
     out.push_back(kNak);
     return nullptr;
@@ -72,7 +93,8 @@ bool CardCommands::showBitmap(const Bytes& p)
     for (int y = firstRow; y < lastRow; ++y) {
         for (int x = firstColumn; x < lastColumn; ++x) {
             const Rgb c = picture->pixel(x, y);
-            m_state.screen.setPixel(left + x, top + y, Framebuffer::pack565(c.red, c.green, c.blue));
+            m_state.screen.setPixel(left + x, top + y,
+                                    Framebuffer::pack565(c.red, c.green, c.blue));
         }
     }
     m_state.changed = true;
@@ -86,7 +108,8 @@ bool CardCommands::printScreen(const std::string& name)
     for (int y = 0; y < screen.height(); ++y) {
         for (int x = 0; x < screen.width(); ++x) {
             const std::uint16_t c = screen.pixel(x, y);
-            picture.setPixel(x, y, {Framebuffer::red8(c), Framebuffer::green8(c), Framebuffer::blue8(c)});
+            picture.setPixel(x, y,
+                             {Framebuffer::red8(c), Framebuffer::green8(c), Framebuffer::blue8(c)});
         }
     }
     const Bytes file = encodeBmp(picture, 24);

@@ -73,7 +73,8 @@ void Commands::auxiliary(const Bytes& p, Bytes& out)
             return;
         }
         const int value = m_state.adc[p[3]];
-        out.insert(out.end(), {static_cast<std::uint8_t>(value & 255), static_cast<std::uint8_t>(value >> 8)});
+        out.insert(out.end(),
+                   {static_cast<std::uint8_t>(value & 255), static_cast<std::uint8_t>(value >> 8)});
         break;
     }
     case 'D':
@@ -90,8 +91,10 @@ void Commands::auxiliary(const Bytes& p, Bytes& out)
             return;
         }
         const auto bit = static_cast<std::uint8_t>(1u << (p[3] - 16));
-        m_state.pinDirections = static_cast<std::uint8_t>(p[4] ? m_state.pinDirections | bit : m_state.pinDirections & ~bit);
-        m_state.outputLevels = static_cast<std::uint8_t>(p[5] ? m_state.outputLevels | bit : m_state.outputLevels & ~bit);
+        m_state.pinDirections = static_cast<std::uint8_t>(p[4] ? m_state.pinDirections | bit
+                                                               : m_state.pinDirections & ~bit);
+        m_state.outputLevels = static_cast<std::uint8_t>(p[5] ? m_state.outputLevels | bit
+                                                              : m_state.outputLevels & ~bit);
         break;
     }
     case 'G':

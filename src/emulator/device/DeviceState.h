@@ -12,9 +12,9 @@ struct DeviceState {
     Framebuffer screen;
     std::uint16_t foreground = 0xFFFF;
     std::uint16_t background = 0x0000;
-    std::array<int, 2> dac{255, 0}; // the backlight starts fully on
+    std::array<int, 2> dac{255, 0};           // the backlight starts fully on
     std::array<int, 4> adc{0, 512, 512, 768}; // spare, then the accelerometer at rest, 1 g on Z
-    std::uint8_t pinDirections = 0; // 1 = output; bit 0 is P16
+    std::uint8_t pinDirections = 0;           // 1 = output; bit 0 is P16
     std::uint8_t outputLevels = 0;
     std::uint8_t inputLevels = 0;
     int toneFrequency = 0;
@@ -25,7 +25,8 @@ struct DeviceState {
 
     std::uint8_t pinLevels() const
     {
-        return static_cast<std::uint8_t>((outputLevels & pinDirections) | (inputLevels & ~pinDirections));
+        return static_cast<std::uint8_t>((outputLevels & pinDirections) |
+                                         (inputLevels & ~pinDirections));
     }
 };
 

@@ -7,7 +7,10 @@ namespace tavrel::module {
 
 namespace {
 
-Point pointAt(const Bytes& p, std::size_t at) { return {signedAt(p, at), signedAt(p, at + 2)}; }
+Point pointAt(const Bytes& p, std::size_t at)
+{
+    return {signedAt(p, at), signedAt(p, at + 2)};
+}
 
 // Flags of the closed shapes: 1 solid, 2 the background colour inside.
 Fill fillOf(std::uint8_t flags)
@@ -28,7 +31,8 @@ const Font* fontOf(int index)
 
 } // namespace
 
-std::unique_ptr<Conversation> DisplayCommands::execute(const Bytes& p, Bytes& out, const std::string& identity)
+std::unique_ptr<Conversation> DisplayCommands::execute(const Bytes& p, Bytes& out,
+                                                       const std::string& identity)
 {
     if (p[1] == 'G')
         general(p, out, identity);
@@ -61,7 +65,8 @@ void DisplayCommands::general(const Bytes& p, Bytes& out, const std::string& ide
             return;
         }
         const std::uint16_t c = m_state.screen.pixel(at.x, at.y);
-        out.insert(out.end(), {kAck, Framebuffer::red8(c), Framebuffer::green8(c), Framebuffer::blue8(c)});
+        out.insert(out.end(),
+                   {kAck, Framebuffer::red8(c), Framebuffer::green8(c), Framebuffer::blue8(c)});
         return;
     }
     case 'I':
@@ -80,8 +85,12 @@ void DisplayCommands::draw(const Bytes& p, Bytes& out)
     const std::uint16_t fg = m_state.foreground;
     const std::uint16_t bg = m_state.background;
     switch (p[2]) {
-    case 'S': painter.pixel(pointAt(p, 3), fg); break;
-    case 'L': painter.line(pointAt(p, 3), pointAt(p, 7), fg); break;
+    case 'S':
+        painter.pixel(pointAt(p, 3), fg);
+        break;
+    case 'L':
+        painter.line(pointAt(p, 3), pointAt(p, 7), fg);
+        break;
     case 'T': {
         const Point corners[3] = {pointAt(p, 4), pointAt(p, 8), pointAt(p, 12)};
         painter.triangle(corners, fillOf(p[3]), fg, bg);
@@ -96,7 +105,9 @@ void DisplayCommands::draw(const Bytes& p, Bytes& out)
         painter.circle(pointAt(p, 4), radius, fillOf(p[3]), fg, bg);
         break;
     }
-    case 'R': painter.rectangle(pointAt(p, 4), pointAt(p, 8), fillOf(p[3]), fg, bg); break;
+    case 'R':
+        painter.rectangle(pointAt(p, 4), pointAt(p, 8), fillOf(p[3]), fg, bg);
+        break;
     case 'P': {
         if (p[3] == 0) {
             out.push_back(kNak);
@@ -126,7 +137,8 @@ std::unique_ptr<Conversation> DisplayCommands::image(const Bytes& p, Bytes& out)
         out.push_back(kAck);
         return nullptr;
     }
-    return std::make_unique<ImageStream>(m_state, signedAt(p, 3), signedAt(p, 5), width, height, format);
+    return std::make_unique<ImageStream>(m_state, signedAt(p, 3), signedAt(p, 5), width, height,
+                                         format);
 }
 
 void DisplayCommands::text(const Bytes& p, Bytes& out)
@@ -142,7 +154,8 @@ void DisplayCommands::text(const Bytes& p, Bytes& out)
         at = {at.x * font->width, at.y * font->height};
     const bool transparent = (flags & 8) != 0;
     if (p[2] == 'C') {
-        Painter(m_state.screen).glyph(*font, at, p[8], m_state.foreground, m_state.background, transparent);
+        Painter(m_state.screen)
+            .glyph(*font, at, p[8], m_state.foreground, m_state.background, transparent);
         m_state.changed = true;
     } else {
         print(textAt(p, 8), at.x, at.y, flags & 3, transparent);
@@ -164,7 +177,8 @@ void DisplayCommands::print(const std::string& text, int x, int y, int fontIndex
         } else if (code == '\n') {
             y += font->height;
         } else if (code >= 32 && code < 127) {
-            painter.glyph(*font, {column, y}, code, m_state.foreground, m_state.background, transparent);
+            painter.glyph(*font, {column, y}, code, m_state.foreground, m_state.background,
+                          transparent);
             column += font->width;
         }
     }

@@ -15,7 +15,8 @@ public:
     explicit DisplayCommands(DeviceState& state) : m_state(state) {}
 
     // One whole packet; answers go to out. A picture returns the stream that reads its pixels.
-    std::unique_ptr<Conversation> execute(const Bytes& packet, Bytes& out, const std::string& identity);
+    std::unique_ptr<Conversation> execute(const Bytes& packet, Bytes& out,
+                                          const std::string& identity);
     // Lines of text from (x, y) in the small font, CR back to x, LF one line down.
     void print(const std::string& text, int x, int y, int fontIndex, bool transparent);
 

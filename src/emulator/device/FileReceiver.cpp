@@ -11,7 +11,10 @@ FileReceiver::FileReceiver(SdCard& card, std::string name, std::filesystem::path
 {
 }
 
-FileReceiver::~FileReceiver() { discard(); }
+FileReceiver::~FileReceiver()
+{
+    discard();
+}
 
 void FileReceiver::discard()
 {
@@ -41,7 +44,8 @@ Conversation::Step FileReceiver::blockDone(Bytes& out)
 {
     m_inBlock = false;
     m_received += m_block.size();
-    m_file.write(reinterpret_cast<const char*>(m_block.data()), static_cast<std::streamsize>(m_block.size()));
+    m_file.write(reinterpret_cast<const char*>(m_block.data()),
+                 static_cast<std::streamsize>(m_block.size()));
     // More than was announced, or a card that cannot take it, ends the transfer.
     if (!m_file.good() || m_received > m_length) {
         discard();

@@ -15,7 +15,8 @@ namespace tavrel::module {
 // otherwise the final answer is 15 and the card keeps what it had.
 class FileReceiver : public Conversation {
 public:
-    FileReceiver(SdCard& card, std::string name, std::filesystem::path temporary, std::uint32_t length);
+    FileReceiver(SdCard& card, std::string name, std::filesystem::path temporary,
+                 std::uint32_t length);
     ~FileReceiver() override;
     FileReceiver(const FileReceiver&) = delete;
     FileReceiver& operator=(const FileReceiver&) = delete;

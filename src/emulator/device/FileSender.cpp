@@ -5,7 +5,8 @@
 
 namespace tavrel::module {
 
-FileSender::FileSender(const std::filesystem::path& path) : m_file(path, std::ios::in | std::ios::binary)
+FileSender::FileSender(const std::filesystem::path& path)
+    : m_file(path, std::ios::in | std::ios::binary)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);

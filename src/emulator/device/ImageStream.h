@@ -12,7 +12,8 @@ class ImageStream : public Conversation {
 public:
     // bitsPerPixel is 16 (5-6-5, low byte first) or 24 (red, green, blue);
     // width and height are at least 1.
-    ImageStream(DeviceState& state, int x, int y, unsigned width, unsigned height, int bitsPerPixel);
+    ImageStream(DeviceState& state, int x, int y, unsigned width, unsigned height,
+                int bitsPerPixel);
 
     Step take(std::uint8_t byte, Bytes& out) override;
 

@@ -9,7 +9,10 @@ namespace tavrel::module {
 Module::Module(ModuleConfig config) : m_impl(std::make_unique<ModuleImpl>(config)) {}
 Module::~Module() = default;
 
-void Module::setSink(Sink sink) { m_impl->m_sink = std::move(sink); }
+void Module::setSink(Sink sink)
+{
+    m_impl->m_sink = std::move(sink);
+}
 
 void Module::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 {
@@ -37,7 +40,10 @@ void Module::flush()
     }
 }
 
-const Framebuffer& Module::screen() const { return m_impl->m_state.screen; }
+const Framebuffer& Module::screen() const
+{
+    return m_impl->m_state.screen;
+}
 
 int Module::dac(int channel) const
 {
@@ -60,8 +66,14 @@ int Module::adc(int channel) const
     return m_impl->m_state.adc[static_cast<std::size_t>(channel)];
 }
 
-std::uint8_t Module::pinLevels() const { return m_impl->m_state.pinLevels(); }
-std::uint8_t Module::pinDirections() const { return m_impl->m_state.pinDirections; }
+std::uint8_t Module::pinLevels() const
+{
+    return m_impl->m_state.pinLevels();
+}
+std::uint8_t Module::pinDirections() const
+{
+    return m_impl->m_state.pinDirections;
+}
 
 void Module::setInputLevel(int pin, bool high)
 {

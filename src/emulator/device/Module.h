@@ -11,8 +11,8 @@
 namespace tavrel::module {
 
 struct ModuleConfig {
-    std::string sdFolder;  // the SD card's host folder (must exist)
-    bool nakAll = false;   // fault mode: answer every command with 15 and do nothing else
+    std::string sdFolder; // the SD card's host folder (must exist)
+    bool nakAll = false;  // fault mode: answer every command with 15 and do nothing else
 };
 
 class ModuleImpl;
@@ -34,12 +34,12 @@ public:
     void tick(std::int64_t nowMs);
 
     const Framebuffer& screen() const;
-    int dac(int channel) const;  // 0..255, channel 0 is the backlight
+    int dac(int channel) const; // 0..255, channel 0 is the backlight
     void setAdc(int channel, int value);
-    int adc(int channel) const;  // 0 spare, 1..3 accelerometer X, Y, Z
-    std::uint8_t pinLevels() const;      // bit 0 = P16 .. bit 7 = P23
-    std::uint8_t pinDirections() const;  // 1 = output
-    void setInputLevel(int pin, bool high);  // pin 16..23, inputs only
+    int adc(int channel) const;             // 0 spare, 1..3 accelerometer X, Y, Z
+    std::uint8_t pinLevels() const;         // bit 0 = P16 .. bit 7 = P23
+    std::uint8_t pinDirections() const;     // 1 = output
+    void setInputLevel(int pin, bool high); // pin 16..23, inputs only
 
     struct Tone {
         int frequency;

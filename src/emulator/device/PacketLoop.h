@@ -15,7 +15,9 @@ class PacketLoop {
 public:
     static constexpr std::int64_t kSilenceMs = 1000;
 
-    PacketLoop(Commands& commands, Commands::Source source) : m_commands(commands), m_source(source) {}
+    PacketLoop(Commands& commands, Commands::Source source) : m_commands(commands), m_source(source)
+    {
+    }
 
     void take(std::uint8_t byte, std::int64_t nowMs, Bytes& out);
     void expire(std::int64_t nowMs);

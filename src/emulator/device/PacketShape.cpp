@@ -18,18 +18,17 @@ std::size_t fixedLength(std::uint8_t group, std::uint8_t op)
         std::size_t length;
     };
     static constexpr Op kOps[] = {
-        {'G', 'E', 3}, {'G', 'B', 6}, {'G', 'F', 6}, {'G', 'R', 7}, {'G', 'I', 4},
-        {'D', 'S', 7}, {'D', 'L', 11}, {'D', 'T', 16}, {'D', 'C', 10}, {'D', 'R', 12},
-        {'D', 'P', kVariable}, {'D', 'I', 12},
-        {'T', 'C', 9}, {'T', 'S', kVariable},
-        {'S', 'D', 3}, {'S', 'W', kVariable}, {'S', 'R', kVariable}, {'S', 'w', kVariable},
-        {'S', 'r', 4}, {'S', 'C', 3}, {'S', 'E', kVariable}, {'S', 'B', kVariable},
-        {'S', 'X', kVariable}, {'S', 'P', kVariable}, {'S', 'S', kVariable}, {'S', 'F', kVariable},
-        {'A', 'T', 8}, {'A', 'A', 4}, {'A', 'D', 6}, {'A', 'S', 6}, {'A', 'G', 3},
+        {'G', 'E', 3},         {'G', 'B', 6},         {'G', 'F', 6},         {'G', 'R', 7},
+        {'G', 'I', 4},         {'D', 'S', 7},         {'D', 'L', 11},        {'D', 'T', 16},
+        {'D', 'C', 10},        {'D', 'R', 12},        {'D', 'P', kVariable}, {'D', 'I', 12},
+        {'T', 'C', 9},         {'T', 'S', kVariable}, {'S', 'D', 3},         {'S', 'W', kVariable},
+        {'S', 'R', kVariable}, {'S', 'w', kVariable}, {'S', 'r', 4},         {'S', 'C', 3},
+        {'S', 'E', kVariable}, {'S', 'B', kVariable}, {'S', 'X', kVariable}, {'S', 'P', kVariable},
+        {'S', 'S', kVariable}, {'S', 'F', kVariable}, {'A', 'T', 8},         {'A', 'A', 4},
+        {'A', 'D', 6},         {'A', 'S', 6},         {'A', 'G', 3},
     };
-    const auto* found = std::find_if(std::begin(kOps), std::end(kOps), [&](const Op& o) {
-        return o.group == group && o.op == op;
-    });
+    const auto* found = std::find_if(std::begin(kOps), std::end(kOps),
+                                     [&](const Op& o) { return o.group == group && o.op == op; });
     return found == std::end(kOps) ? kUnknown : found->length;
 }
 
@@ -63,10 +62,14 @@ Shape variableShape(const std::vector<std::uint8_t>& p)
     if (group == 'T') // flags, x, y, then the text and its 0
         return whenTerminated(p, 8, 0);
     switch (op) {
-    case 'w': return p.size() < 4 ? Shape::NeedMore : whenLength(p.size(), 4 + std::size_t{p[3]});
-    case 'B': return whenTerminated(p, 7, 0);
-    case 'S': return whenTerminated(p, 3, 4);
-    default: return whenTerminated(p, 3, 0);
+    case 'w':
+        return p.size() < 4 ? Shape::NeedMore : whenLength(p.size(), 4 + std::size_t{p[3]});
+    case 'B':
+        return whenTerminated(p, 7, 0);
+    case 'S':
+        return whenTerminated(p, 3, 4);
+    default:
+        return whenTerminated(p, 3, 0);
     }
 }
 

@@ -89,11 +89,17 @@ template <class Plot> void walkCircle(Point c, int radius, Plot&& plot)
     }
 }
 
-bool missesScreen(int low, int high, int limit) { return high < 0 || low >= limit; }
+bool missesScreen(int low, int high, int limit)
+{
+    return high < 0 || low >= limit;
+}
 
 } // namespace
 
-void Painter::pixel(Point p, std::uint16_t colour) { m_screen.setPixel(p.x, p.y, colour); }
+void Painter::pixel(Point p, std::uint16_t colour)
+{
+    m_screen.setPixel(p.x, p.y, colour);
+}
 
 void Painter::line(Point a, Point b, std::uint16_t colour)
 {
@@ -129,7 +135,8 @@ void Painter::rectangle(Point a, Point b, Fill fill, std::uint16_t fg, std::uint
     const int right = std::max(a.x, b.x);
     const int top = std::min(a.y, b.y);
     const int bottom = std::max(a.y, b.y);
-    if (missesScreen(left, right, Framebuffer::kWidth) || missesScreen(top, bottom, Framebuffer::kHeight))
+    if (missesScreen(left, right, Framebuffer::kWidth) ||
+        missesScreen(top, bottom, Framebuffer::kHeight))
         return;
     const int firstRow = std::max(top, 0);
     const int lastRow = std::min(bottom, Framebuffer::kHeight - 1);

@@ -17,14 +17,16 @@ namespace {
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 bool lessName(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
     });
 }
 
@@ -51,7 +53,8 @@ SdCard::SdCard(std::string folder) : m_temporarySalt(std::random_device{}())
 
 bool SdCard::isValidName(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxName || name == "." || name.find("..") != std::string_view::npos)
+    if (name.empty() || name.size() > kMaxName || name == "." ||
+        name.find("..") != std::string_view::npos)
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -129,7 +132,8 @@ std::string SdCard::listing() const
         std::error_code ec;
         const std::uintmax_t size = fs::file_size(m_folder / name, ec);
         char line[64];
-        std::snprintf(line, sizeof line, "%-12s %10ju\r\n", name.c_str(), ec ? std::uintmax_t{0} : size);
+        std::snprintf(line, sizeof line, "%-12s %10ju\r\n", name.c_str(),
+                      ec ? std::uintmax_t{0} : size);
         text += line;
     }
     return text;

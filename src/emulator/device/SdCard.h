@@ -34,7 +34,8 @@ public:
     bool close();
     bool erase(std::string_view name);
 
-    std::optional<std::vector<std::uint8_t>> readWhole(std::string_view name, std::uintmax_t maxBytes) const;
+    std::optional<std::vector<std::uint8_t>> readWhole(std::string_view name,
+                                                       std::uintmax_t maxBytes) const;
     // Written beside the target first and renamed over it once complete.
     bool writeWhole(std::string_view name, const std::vector<std::uint8_t>& data);
 
