@@ -1,47 +1,12 @@
 #include "serial/FdPort.h"
 
+#include "serial/FdIo.h"
 #include "serial/Timeouts.h"
-
-#include <cerrno>
-#include <chrono>
-#include <poll.h>
-#include <unistd.h>
 
 namespace tavrel {
 
-namespace {
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool isHangUpError(int err)
-{
-    return err == EIO || err == EPIPE || err == ECONNRESET || err == ENXIO || err == EBADF ||
-           err == ENOTCONN;
-}
-
-// Waits for `events` on fd until the given time. Returns the revents seen, or 0 at the deadline.
-short waitFor(int fd, short events, std::int64_t untilMs)
-{
-    for (;;) {
-        const std::int64_t left = untilMs - monotonicMs();
-        if (left <= 0)
-            return 0;
-        pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(left));
-        if (r > 0)
-            return p.revents;
-        if (r == 0)
-            return 0;
-        if (errno != EINTR)
-            return POLLERR;
-    }
-}
-
-} // namespace
+using fdio::monotonicMs;
+using fdio::Outcome;
 
 int FdPort::read(std::uint8_t* buf, int n)
 {
@@ -50,22 +15,23 @@ int FdPort::read(std::uint8_t* buf, int n)
     ReadDeadline deadline(monotonicMs(), n);
     int got = 0;
     while (got < n) {
-        const short revents = waitFor(m_fd, POLLIN, deadline.deadline());
-        if (revents == 0)
+        const unsigned ready = fdio::waitFor(m_fd, false, deadline.deadline());
+        if (ready == 0)
             break; // time-out
-        if (revents & POLLIN) {
-            const ssize_t r = ::read(m_fd, buf + got, static_cast<size_t>(n - got));
-            if (r > 0) {
-                got += static_cast<int>(r);
+        if (ready & fdio::kReadable) {
+            const fdio::Transfer r =
+                fdio::readSome(m_fd, buf + got, static_cast<std::size_t>(n - got));
+            if (r.outcome == Outcome::Moved) {
+                got += static_cast<int>(r.count);
                 deadline.byteArrived(monotonicMs());
                 continue;
             }
-            if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            if (r.outcome == Outcome::Interrupted || r.outcome == Outcome::WouldBlock)
                 continue;
-            m_hungUp = true; // 0 is end of file; anything else is a dead line
+            m_hungUp = true; // end of file, or a dead line
             break;
         }
-        // POLLHUP, POLLERR or POLLNVAL without data left to read.
+        // A hang-up or an error without data left to read.
         m_hungUp = true;
         break;
     }
@@ -79,22 +45,22 @@ int FdPort::write(const std::uint8_t* data, int n)
     const std::int64_t until = monotonicMs() + Timeouts::writeTotal(n);
     int sent = 0;
     while (sent < n) {
-        const ssize_t w = ::write(m_fd, data + sent, static_cast<size_t>(n - sent));
-        if (w > 0) {
-            sent += static_cast<int>(w);
+        const fdio::Transfer w =
+            fdio::writeSome(m_fd, data + sent, static_cast<std::size_t>(n - sent));
+        if (w.outcome == Outcome::Moved) {
+            sent += static_cast<int>(w.count);
             continue;
         }
-        if (w < 0 && errno == EINTR)
+        if (w.outcome == Outcome::Interrupted)
             continue;
-        if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            if (isHangUpError(errno))
-                m_hungUp = true;
+        if (w.outcome == Outcome::HangUp)
+            m_hungUp = true;
+        if (w.outcome != Outcome::WouldBlock)
             break;
-        }
-        const short revents = waitFor(m_fd, POLLOUT, until);
-        if (revents == 0)
+        const unsigned ready = fdio::waitFor(m_fd, true, until);
+        if (ready == 0)
             break; // the port took no more within the write time-out
-        if ((revents & POLLOUT) == 0) {
+        if ((ready & fdio::kWritable) == 0) {
             m_hungUp = true;
             break;
         }
@@ -108,12 +74,10 @@ void FdPort::drainInput()
         return;
     std::uint8_t scratch[4096];
     for (;;) {
-        const ssize_t r = ::read(m_fd, scratch, sizeof scratch);
-        if (r > 0)
+        const fdio::Transfer r = fdio::readSome(m_fd, scratch, sizeof scratch);
+        if (r.outcome == Outcome::Moved || r.outcome == Outcome::Interrupted)
             continue;
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r == 0 || (r < 0 && isHangUpError(errno)))
+        if (r.outcome == Outcome::HangUp)
             m_hungUp = true;
         return;
     }

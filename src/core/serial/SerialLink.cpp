@@ -1,28 +1,6 @@
 #include "serial/SerialLink.h"
 
-#include "serial/EmulatorPort.h"
-#include "serial/PosixPort.h"
-#include "serial/TcpPort.h"
-
 namespace tavrel {
-
-std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
-                               OpenError& error)
-{
-    if (TcpPort::isTcpName(portText))
-        return TcpPort::open(portText, error);
-    if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(baudText, false, error);
-    return PosixPort::open(portText, baudText, error);
-}
-
-std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
-                                       OpenError& error)
-{
-    if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(baudText, true, error);
-    return openPort(portText, baudText, error);
-}
 
 std::string openErrorText(const OpenError& error)
 {

@@ -14,7 +14,8 @@ namespace tavrel {
 using PortOpener = std::function<std::unique_ptr<Port>(
     const std::string& portText, const std::string& baudText, OpenError& error)>;
 
-// The platform's own opener (terminal devices, network ports, the emulator).
+// The platform's own opener (serial devices, network ports, the emulator),
+// each platform's in a file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error);
 // The same, but "emulator" starts the emulator without its window (the command line).
@@ -29,12 +30,9 @@ std::string openErrorText(const OpenError& error);
 class SerialLink {
 public:
     // What the window offers at start: the first serial port on the platform
-    // the console was made for, the module emulator elsewhere.
-#ifdef _WIN32
-    static constexpr const char* kDefaultPort = "COM5";
-#else
-    static constexpr const char* kDefaultPort = "emulator";
-#endif
+    // the console was made for ("COM5" on Windows), the module emulator
+    // elsewhere. Defined beside the platform's openPort.
+    static const char* const kDefaultPort;
     static constexpr const char* kDefaultBaud = "115200";
 
     explicit SerialLink(PortOpener opener = openPort);

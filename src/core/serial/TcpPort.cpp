@@ -1,14 +1,9 @@
 #include "serial/TcpPort.h"
 
-#include <cerrno>
+#include "serial/FdIo.h"
+#include "serial/TcpConnect.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tavrel {
 
@@ -26,40 +21,6 @@ bool splitHostPort(const std::string& rest, std::string& host, std::string& port
     return true;
 }
 
-// Connects without blocking longer than the connect time-out.
-int connectWithin(const addrinfo* ai, int timeoutMs, int& err)
-{
-    const int fd =
-        ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-    if (fd < 0) {
-        err = errno;
-        return -1;
-    }
-    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0)
-        return fd;
-    if (errno != EINPROGRESS) {
-        err = errno;
-        ::close(fd);
-        return -1;
-    }
-    pollfd p{fd, POLLOUT, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, timeoutMs);
-    } while (r < 0 && errno == EINTR);
-    int soErr = 0;
-    socklen_t len = sizeof soErr;
-    if (r <= 0) {
-        err = r == 0 ? ETIMEDOUT : errno;
-    } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len) == 0 && soErr == 0) {
-        return fd;
-    } else {
-        err = soErr;
-    }
-    ::close(fd);
-    return -1;
-}
-
 } // namespace
 
 bool TcpPort::isTcpName(const std::string& name)
@@ -75,27 +36,12 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error
         error = {OpenStep::Create, "A network port is written socket://HOST:PORT."};
         return nullptr;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list); rc != 0) {
-        error = {OpenStep::Create,
-                 "Cannot find " + host + ":" + service + ": " + ::gai_strerror(rc)};
-        return nullptr;
-    }
-    int err = 0;
-    int fd = -1;
-    for (const addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next)
-        fd = connectWithin(ai, kConnectTimeoutMs, err);
-    ::freeaddrinfo(list);
+    std::string cause;
+    const int fd = connectTcp(host, service, kConnectTimeoutMs, cause);
     if (fd < 0) {
-        error = {OpenStep::Create,
-                 "Cannot connect to " + host + ":" + service + ": " + std::strerror(err)};
+        error = {OpenStep::Create, cause};
         return nullptr;
     }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::unique_ptr<TcpPort> port(new TcpPort);
     port->m_fd = fd;
     return port;
@@ -104,7 +50,7 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error
 TcpPort::~TcpPort()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        fdio::closeFd(m_fd);
 }
 
 } // namespace tavrel

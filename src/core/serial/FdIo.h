@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavrel::fdio {
+
+// The system calls under FdPort, one file per platform: a file descriptor
+// (terminal, socket) on POSIX, a Winsock socket on Windows. A socket handle
+// fits an int on Windows too: the system keeps handles within 32 bits so
+// that 32-bit and 64-bit programs can share them.
+
+// What one transfer call did.
+enum class Outcome {
+    Moved,       // count bytes moved (count > 0)
+    WouldBlock,  // nothing ready now; wait and try again
+    Interrupted, // a signal came first; try again at once
+    HangUp,      // the line or the peer is gone (also end of file)
+    Failed,      // another error; the line may still be there
+};
+
+struct Transfer {
+    Outcome outcome;
+    std::size_t count = 0;
+};
+
+Transfer readSome(int fd, std::uint8_t* buf, std::size_t n);
+Transfer writeSome(int fd, const std::uint8_t* data, std::size_t n);
+
+// What waitFor() saw.
+enum Ready : unsigned {
+    kReadable = 1,
+    kWritable = 2,
+    kHangUp = 4, // hang-up or error on the line
+};
+
+// Waits until fd is readable (or writable, forWrite) or the monotonic clock
+// reaches untilMs, retrying after signals. 0 at the deadline.
+unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
+
+// Milliseconds on the monotonic clock.
+std::int64_t monotonicMs();
+
+void closeFd(int fd);
+
+} // namespace tavrel::fdio
