@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build, then the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# bounded fuzzing run of the module's parser. Non-zero on any failure.
+# bounded fuzzing run of the module's parser, then the Windows build of core,
+# the module and tavrel-cli with their tests under Wine. Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,7 +10,15 @@ bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc 2>/dev/null || echo 2)
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+wine_prefix=""
+cleanup() {
+    rm -f "$summary"
+    if [ -n "$wine_prefix" ]; then
+        WINEPREFIX="$wine_prefix" wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$wine_prefix"
+    fi
+}
+trap cleanup EXIT
 
 # Runs ctest and keeps its count of tests for the closing line.
 run_ctest() {
@@ -36,7 +45,27 @@ if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then
     echo "== Fuzzing the module's parser (bounded)"
     bash fuzz/run.sh
 fi
+echo "== Windows build (MinGW-w64) and its tests under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+# A throwaway prefix, no debug chatter, no installer prompts, and one
+# wineserver kept up for the whole run (each program would otherwise start and
+# end its own). Its services are started once here with their output
+# discarded: they outlive the program that started them and would hold
+# ctest's output pipes open.
+wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine.XXXXXX")
+export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p >/dev/null 2>&1
+wineboot -i >/dev/null 2>&1 </dev/null
+run_ctest --preset windows -j "$jobs" --timeout 300
+bash scripts/wine-e2e.sh build/bin build-windows/bin
+wineserver -k >/dev/null 2>&1 || true
+rm -rf "$wine_prefix"
+wine_prefix=""
+
 total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$summary" |
         awk '{ n += $1 } END { print n + 0 }')
+windows_e2e=$(cat build-windows/wine-e2e.count 2>/dev/null || echo 0)
+total=$((total + windows_e2e))
 echo "All tests passed."
 echo "$total passed, 0 failed"

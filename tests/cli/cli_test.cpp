@@ -133,7 +133,7 @@ TEST(CliRunner, AScriptStopsAtTheFirstRefusedCommand)
     const std::string script = writeScript("clear-screen\nclear-screen now\nclear-screen\n");
     EXPECT_EQ(cli.run({"--script", script}), 2);
     EXPECT_EQ(cli.port.writes().size(), 1u);
-    EXPECT_EQ(cli.opened, std::vector<std::string>{"emulator"}); // the default port
+    EXPECT_EQ(cli.opened, std::vector<std::string>{SerialLink::kDefaultPort}); // the default port
 }
 
 TEST(ScriptWords, SplitsOnBlanksAndGroupsDoubleQuotes)

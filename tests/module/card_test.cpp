@@ -1,5 +1,6 @@
 #include "ModuleHarness.h"
 
+#include "TestPlatform.h"
 #include "image/Bmp.h"
 
 #include <gmock/gmock.h>
@@ -84,7 +85,10 @@ TEST(Card, OpeningForWritingReplacesTheFileOfTheSameNameInAnyCase)
     EXPECT_EQ(h.send(writeData("z")), kAck);
     EXPECT_EQ(h.send(kClose), kAck);
     EXPECT_EQ(CardFolder::read(h.folder.card() / "Data.Txt"), Bytes({'z'}));
-    EXPECT_FALSE(std::filesystem::exists(h.folder.card() / "DATA.TXT"));
+    std::vector<std::string> names; // as stored, whether the file system minds case or not
+    for (const auto& e : std::filesystem::directory_iterator(h.folder.card()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Data.Txt"});
 }
 
 TEST(Card, EraseRemovesTheFileOnce)
@@ -162,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Card, LinksLeadingOutOfTheCardAreNotFollowed)
 {
+    if (tavrel::test::onWindows())
+        GTEST_SKIP() << "symbolic links need a privilege on Windows";
     ModuleHarness h;
     CardFolder::write(h.folder.root() / "secret.txt", {'s'});
     std::filesystem::create_symlink("../secret.txt", h.folder.card() / "LINK.TXT");
@@ -179,6 +185,8 @@ TEST(Card, LinksLeadingOutOfTheCardAreNotFollowed)
 
 TEST(Card, LinksInsideTheCardAreFollowed)
 {
+    if (tavrel::test::onWindows())
+        GTEST_SKIP() << "symbolic links need a privilege on Windows";
     ModuleHarness h;
     h.folder.put("A.TXT", {'a'});
     std::filesystem::create_symlink("A.TXT", h.folder.card() / "ALIAS.TXT");

@@ -1,5 +1,7 @@
 #include "image/Bmp.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
-
-#include <unistd.h>
 
 namespace tavrel {
 namespace {
@@ -226,8 +226,8 @@ TEST(Bmp, MalformedInputIsRefusedWithoutReadingPastTheEnd)
 
 TEST(Bmp, FilesAreWrittenWholeOrNotAtAll)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tavrel_bmp_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::ScratchFolder folder("tavrel_bmp_");
+    const fs::path dir = folder.path();
     const std::string path = (dir / "out.bmp").string();
     const RgbImage img = gradient(7, 5);
 
@@ -248,8 +248,6 @@ TEST(Bmp, FilesAreWrittenWholeOrNotAtAll)
     EXPECT_EQ(missing.error, SaveError::Open);
     EXPECT_FALSE(readBmpFile((dir / "none" / "x.bmp").string()));
     EXPECT_FALSE(readBmpFile(dir.string())) << "a folder is no picture";
-
-    fs::remove_all(dir);
 }
 
 } // namespace

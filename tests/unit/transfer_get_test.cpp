@@ -7,6 +7,7 @@
 #include "FakePort.h"
 #include "RecordingOperator.h"
 #include "ScratchFolder.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,9 @@ TEST_F(GetFileTest, RefusedBeforeAnythingIsSent)
 
 TEST_F(GetFileTest, ALinkStaysALinkAndAReplacedFileKeepsItsPermissions)
 {
+    if (test::onWindows())
+        GTEST_SKIP() << "symbolic links need a privilege on Windows, and its permissions are "
+                        "one read-only flag";
     const std::string real = folder.put("REAL.TXT", "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(real, folder.path() / "LINK.TXT");
@@ -231,6 +235,9 @@ TEST_F(GetFileTest, ALinkStaysALinkAndAReplacedFileKeepsItsPermissions)
 
 TEST_F(GetFileTest, AFileThatCannotTakeItsPlaceIsReportedByName)
 {
+    if (test::onWindows())
+        GTEST_SKIP() << "Windows keeps a folder while a file in it is open; the next test "
+                        "makes the same failure another way";
     const std::string target = folder.put("LOG.TXT", "old");
     std::vector<Bytes> answers = conversation("new");
     port.respond([&, i = std::size_t{0}](FakePort& p, const Bytes&) mutable {
@@ -244,6 +251,26 @@ TEST_F(GetFileTest, AFileThatCannotTakeItsPlaceIsReportedByName)
     EXPECT_EQ(getFileFromSd({target}, ctx), Outcome::Failed);
     EXPECT_EQ(op.events.back(), "message: Could not write " + target + ". Operation aborted.");
     EXPECT_NE(std::find(op.events.begin(), op.events.end(), "progress 100"), op.events.end());
+}
+
+TEST_F(GetFileTest, ATargetThatBecameAFolderMeanwhileIsReportedAndKeptAsItIs)
+{
+    const std::string target = folder.put("LOG.TXT", "old");
+    std::vector<Bytes> answers = conversation("new");
+    port.respond([&, i = std::size_t{0}](FakePort& p, const Bytes&) mutable {
+        if (i == 1) { // another program puts a folder in the file's place
+            fs::remove(target);
+            fs::create_directory(target);
+        }
+        if (i < answers.size())
+            p.feed(answers[i], 5, 1);
+        ++i;
+    });
+    CommandContext ctx{port, clock, op};
+    EXPECT_EQ(getFileFromSd({target}, ctx), Outcome::Failed);
+    EXPECT_EQ(op.events.back(), "message: Could not write " + target + ". Operation aborted.");
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"LOG.TXT"}) << "no temporary file left";
 }
 
 TEST_F(GetFileTest, WithNoPortOpenItStopsAtTheFirstAcknowledgementAndMakesNoFile)

@@ -13,9 +13,4 @@ std::string fileNameOf(const std::string& utf8Path)
     return std::string(name.begin(), name.end());
 }
 
-FileHandle openLocal(const std::filesystem::path& path, const char* mode)
-{
-    return FileHandle(std::fopen(path.string().c_str(), mode));
-}
-
 } // namespace tavrel

@@ -22,6 +22,12 @@ struct FileCloser {
 // An open PC file, closed when it goes out of scope, whatever the outcome.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Opens a PC file with a C library mode ("rb", "wb", "r+b"...); the name
+// reaches the system in its own form (UTF-16 on Windows). One file per
+// platform.
 FileHandle openLocal(const std::filesystem::path& path, const char* mode);
+// Creates a new file for writing, failing (errno EEXIST) when one of that
+// name is already there, even in a race with another program.
+FileHandle createNewLocal(const std::filesystem::path& path);
 
 } // namespace tavrel

@@ -68,14 +68,16 @@ bool ReplacingFile::replaceable()
 void ReplacingFile::open()
 {
     const fs::path dir = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
-    const fs::path stem = "." + m_target.filename().native() + ".part";
+    fs::path stem = ".";
+    stem += m_target.filename();
+    stem += ".part";
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = dir / stem;
         candidate += std::to_string(random() % 1000000);
         errno = 0;
-        m_file = openLocal(candidate, "wbx");
+        m_file = createNewLocal(candidate);
         if (m_file) {
             m_temp = candidate;
             return;
@@ -118,7 +120,7 @@ bool ReplacingFile::commit()
     const fs::file_status st = fs::status(m_target, ec);
     if (fs::exists(st))
         fs::permissions(m_temp, st.permissions(), ec); // the replaced file keeps its mode
-    fs::rename(m_temp, m_target, ec);
+    replaceFile(m_temp, m_target, ec);
     if (ec) {
         m_cause = ec.message();
         return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tavrel {
 
@@ -52,8 +53,12 @@ private:
 };
 
 // The operating system's part: whether this user may write an existing file,
-// and getting what was written onto the disk before the file is closed.
+// getting what was written onto the disk before the file is closed, and
+// putting one file in another's place in one step (the target is never
+// missing, not even for a moment; an existing one is replaced).
 bool userMayWrite(const std::filesystem::path& path);
 bool syncToDisk(std::FILE* file);
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::error_code& ec);
 
 } // namespace tavrel

@@ -14,4 +14,10 @@ bool syncToDisk(std::FILE* file)
     return ::fsync(::fileno(file)) == 0;
 }
 
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::error_code& ec)
+{
+    std::filesystem::rename(from, to, ec); // rename(2) replaces atomically
+}
+
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "files/ReplacingFile.h"
 
 #include <io.h>
+#include <windows.h>
 
 namespace tavrel {
 
@@ -12,6 +13,15 @@ bool userMayWrite(const std::filesystem::path& path)
 bool syncToDisk(std::FILE* file)
 {
     return ::_commit(::_fileno(file)) == 0;
+}
+
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::error_code& ec)
+{
+    ec.clear();
+    if (!::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ec = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
 }
 
 } // namespace tavrel

@@ -8,8 +8,8 @@ class SystemCommApi : public CommApi {
 public:
     HANDLE openDevice(const std::wstring& name) override
     {
-        return ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+        return ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr);
     }
     BOOL setupComm(HANDLE h, DWORD inQueue, DWORD outQueue) override
     {

@@ -47,8 +47,7 @@ Transfer readSome(int fd, std::uint8_t* buf, std::size_t n)
 
 Transfer writeSome(int fd, const std::uint8_t* data, std::size_t n)
 {
-    const int w =
-        ::send(socketOf(fd), reinterpret_cast<const char*>(data), clampedLength(n), 0);
+    const int w = ::send(socketOf(fd), reinterpret_cast<const char*>(data), clampedLength(n), 0);
     if (w == 0)
         return {Outcome::WouldBlock};
     return outcomeOf(w);

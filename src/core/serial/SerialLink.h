@@ -37,28 +37,13 @@ public:
 
     explicit SerialLink(PortOpener opener = openPort);
 
-    const std::string& portText() const
-    {
-        return m_portText;
-    }
-    const std::string& baudText() const
-    {
-        return m_baudText;
-    }
+    const std::string& portText() const { return m_portText; }
+    const std::string& baudText() const { return m_baudText; }
     void setTexts(const std::string& portText, const std::string& baudText);
     // Port text, ", ", baud text: shown by the window's static 1005.
-    std::string displayText() const
-    {
-        return m_portText + ", " + m_baudText;
-    }
-    bool isOpen() const
-    {
-        return m_open;
-    }
-    bool holdsPort() const
-    {
-        return m_held != nullptr;
-    }
+    std::string displayText() const { return m_portText + ", " + m_baudText; }
+    bool isOpen() const { return m_open; }
+    bool holdsPort() const { return m_held != nullptr; }
 
     // Opens and configures the port of the two texts. On failure the reason
     // is already in the status window, no port is held, and it returns false.
@@ -71,10 +56,7 @@ public:
     bool openAndReport(Operator& op);
 
     // The port commands use: the open one, or one that reports 0 and nothing.
-    Port& port()
-    {
-        return m_held ? *m_held : m_none;
-    }
+    Port& port() { return m_held ? *m_held : m_none; }
 
 private:
     PortOpener m_opener;

@@ -57,8 +57,7 @@ SOCKET connectWithin(const addrinfo* ai, int timeoutMs, int& err)
     int len = sizeof soErr;
     if (r <= 0) {
         err = r == 0 ? WSAETIMEDOUT : ::WSAGetLastError();
-    } else if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soErr), &len) ==
-                   0 &&
+    } else if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soErr), &len) == 0 &&
                soErr == 0 && (p.revents & POLLWRNORM)) {
         return s;
     } else {

@@ -97,8 +97,9 @@ std::unique_ptr<WinPort> WinPort::open(const std::string& portText, const std::s
     // transfer until someone clears it: the console never would.
     dcb.fAbortOnError = FALSE;
     if (!api.setCommState(handle, dcb)) {
-        error = {OpenStep::SetState, "The port refused the rate " + baudText + " with 8 data bits, "
-                                     "no parity and one stop bit."};
+        error = {OpenStep::SetState, "The port refused the rate " + baudText +
+                                         " with 8 data bits, "
+                                         "no parity and one stop bit."};
         return nullptr;
     }
     if (!api.setCommTimeouts(handle, timeouts())) {

@@ -1,0 +1,10 @@
+#include "TestPlatform.h"
+
+namespace tavrel::test {
+
+bool onWindows()
+{
+    return false;
+}
+
+} // namespace tavrel::test

@@ -1,0 +1,10 @@
+#include "TestPlatform.h"
+
+namespace tavrel::test {
+
+bool onWindows()
+{
+    return true;
+}
+
+} // namespace tavrel::test
