@@ -1,6 +1,7 @@
 #include "CTavrel_InterfaceDlg.h"
 
 #include "AppIcon.h"
+#include "AboutEntry.h"
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
 #include "DialogUnits.h"
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -37,15 +37,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     setBackgroundColor(kBlack);
     showPortDisplay();
 
-    // The About box: from the window's context menu, where the platform's
-    // system menu takes no entries of ours.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("&About Tavrel_Interface..."), this,
-                       &CTavrel_InterfaceDlg::showAbout);
-        menu.exec(mapToGlobal(pos));
-    });
+    installAboutEntry(this, [this] { showAbout(); });
 
     connect(button(1004), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onOpenPort);
     connect(button(1007), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClosePort);

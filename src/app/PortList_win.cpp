@@ -1,5 +1,10 @@
 #include "PortList.h"
 
+#include <QSerialPortInfo>
+
+// COM1 to COM17 as the console always offered them (from COM10 on with the
+// device-namespace prefix), then the system's other ports, then the module
+// emulator.
 QStringList platformPortItems()
 {
     QStringList items;
@@ -7,5 +12,13 @@ QStringList platformPortItems()
         items << QStringLiteral("COM%1").arg(i);
     for (int i = 10; i <= 17; ++i)
         items << QStringLiteral("\\\\.\\COM%1").arg(i);
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString name = info.portName();
+        const bool listed = items.contains(name, Qt::CaseInsensitive) ||
+                            items.contains(QStringLiteral("\\\\.\\") + name, Qt::CaseInsensitive);
+        if (!listed)
+            items << QStringLiteral("\\\\.\\") + name;
+    }
+    items << QStringLiteral("emulator");
     return items;
 }

@@ -1,11 +1,10 @@
 #include "CliRunner.h"
-
-#include <unistd.h>
+#include "ProgramArguments.h"
 
 int main(int argc, char** argv)
 {
     tavrel::SteadyClock clock;
-    TextOperator op(stdout, stderr, ::isatty(STDERR_FILENO) != 0);
+    TextOperator op(stdout, stderr, stderrIsTerminal());
     CliRunner runner(tavrel::openPortHeadless, clock, op); // "emulator" without its window
-    return runner.run(std::vector<std::string>(argv + 1, argv + argc));
+    return runner.run(programArguments(argc, argv));
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The window's "&About Tavrel_Interface..." entry, where the platform lets a
+// window add one: its system menu on Windows (after a separator, command 16),
+// the window's context menu elsewhere. One file per platform.
+inline const QString kAboutMenuText = QStringLiteral("&About Tavrel_Interface...");
+void installAboutEntry(QWidget* window, std::function<void()> showAbout);

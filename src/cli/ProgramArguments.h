@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command line after the program name, each word in UTF-8 (on Windows
+// taken from the system's UTF-16 command line, so file names beyond the
+// code page survive). One file per platform.
+std::vector<std::string> programArguments(int argc, char** argv);
+// Whether standard error goes to a terminal (the progress line is shown then).
+bool stderrIsTerminal();
