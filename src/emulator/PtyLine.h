@@ -25,6 +25,8 @@ public:
     int acceptFd() const override { return m_users ? m_users->fd() : -1; }
     void onAcceptable() override;
     bool attached() const override { return m_users && m_users->count() > 0; }
+    // The rate the client set the terminal to.
+    long clientBaud() const override;
     void hangUp() override;
 
 protected:

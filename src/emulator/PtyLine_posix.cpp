@@ -66,6 +66,25 @@ void PtyLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
     }
 }
 
+long PtyLine::clientBaud() const
+{
+    static const struct {
+        speed_t speed;
+        long baud;
+    } kRates[] = {{B300, 300},     {B600, 600},       {B1200, 1200},    {B2400, 2400},
+                  {B4800, 4800},   {B9600, 9600},     {B19200, 19200},  {B38400, 38400},
+                  {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
+    termios tio{};
+    if (m_slave < 0 || ::tcgetattr(m_slave, &tio) != 0)
+        return 0;
+    const speed_t speed = ::cfgetospeed(&tio);
+    for (const auto& rate : kRates) {
+        if (rate.speed == speed)
+            return rate.baud;
+    }
+    return 0;
+}
+
 void PtyLine::onAcceptable()
 {
     // A client that died keeps no claim on the terminal.
