@@ -1,8 +1,8 @@
 #include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
-#include "commands/transfer/LocalFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
 
 #include <system_error>
 
