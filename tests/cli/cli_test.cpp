@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -196,5 +198,88 @@ TEST(CliRunner, ATextWithACharacterThatWouldGoOutAsZeroIsRefusedWith2)
         EXPECT_EQ(cli.stdoutText(),
                   "[message] The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module "
                   "would receive it as a 0 byte, the end of the text.\n");
+    }
+}
+
+TEST(CliRunner, AScriptThatIsAFolderExits1WithAMessage)
+{
+    Cli cli;
+    EXPECT_EQ(cli.run({"--script", ::testing::TempDir()}), 1);
+    EXPECT_TRUE(cli.port.writes().empty());
+    EXPECT_NE(cli.stderrText().find("cannot read the script"), std::string::npos);
+}
+
+TEST(CliRunner, AScriptLineOver1MiBIsRefusedWith2)
+{
+    const std::size_t mib = 1024 * 1024;
+    const struct {
+        std::size_t lineLength;
+        int exit;
+        std::size_t writes;
+    } cases[] = {
+        {mib, 0, 3},     // a command padded with blanks to exactly 1 MiB still runs
+        {mib + 1, 2, 1}, // one byte more: refused, and the script ends there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lineLength);
+        Cli cli;
+        cli.port.feed({6}, 20);
+        cli.port.feedAt(300, {6});
+        cli.port.feedAt(600, {6});
+        std::string padded = "clear-screen";
+        padded.resize(c.lineLength, ' ');
+        EXPECT_EQ(
+            cli.run({"--script", writeScript("clear-screen\n" + padded + "\nclear-screen\n")}),
+            c.exit);
+        EXPECT_EQ(cli.port.writes().size(), c.writes);
+    }
+}
+
+// Endless zeros that count what was taken, like /dev/zero.
+class EndlessZeros : public std::streambuf {
+public:
+    std::size_t served = 0;
+
+protected:
+    int_type underflow() override
+    {
+        if (served > 64 * 1024 * 1024)
+            return traits_type::eof(); // a reader that never stops gives up here
+        std::fill(std::begin(m_chunk), std::end(m_chunk), '\0');
+        setg(m_chunk, m_chunk, m_chunk + sizeof m_chunk);
+        served += sizeof m_chunk;
+        return traits_type::to_int_type(m_chunk[0]);
+    }
+
+private:
+    char m_chunk[4096];
+};
+
+// A stream whose reads fail, as reading a folder does.
+class FailingReads : public std::streambuf {
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST(ScriptLines, ALineEndlessOrFailingIsReportedWithoutHoldingMoreThan1MiB)
+{
+    EndlessZeros zeros;
+    std::istream endless(&zeros);
+    std::string line;
+    EXPECT_EQ(readScriptLine(endless, line), ScriptLine::TooLong);
+    EXPECT_LE(line.size(), kMaxScriptLine);
+    EXPECT_LE(zeros.served, kMaxScriptLine + 4096);
+
+    FailingReads failing;
+    std::istream broken(&failing);
+    EXPECT_EQ(readScriptLine(broken, line), ScriptLine::Unreadable);
+
+    std::istringstream text("one\n\nlast");
+    const ScriptLine expected[] = {ScriptLine::Line, ScriptLine::Line, ScriptLine::Line,
+                                   ScriptLine::End};
+    const char* lines[] = {"one", "", "last", ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(readScriptLine(text, line), expected[i]);
+        EXPECT_EQ(line, lines[i]);
     }
 }
