@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 #include "FakePort.h"
 #include "ScriptWords.h"
+#include "TerminalText.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +283,44 @@ TEST(ScriptLines, ALineEndlessOrFailingIsReportedWithoutHoldingMoreThan1MiB)
         EXPECT_EQ(readScriptLine(text, line), expected[i]);
         EXPECT_EQ(line, lines[i]);
     }
+}
+
+TEST(CliRunner, ModuleTextOnATerminalHasItsControlCharactersEscaped)
+{
+    // The identity text would retitle the terminal, then carries a tab and a line break.
+    const Bytes identity = {0x1B, ']',  '0', ';', 'o',  'w',  'n', 'e', 'd',
+                            0x07, '\t', 'o', 'k', '\r', '\n', 'x', 0,   6};
+    const struct {
+        bool terminal;
+        std::string viewer;
+    } cases[] = {
+        {true, "\\x1b]0;owned\\x07\tok\nx"},
+        {false, "\x1b]0;owned\x07\tok\nx"}, // piped: byte for byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        Cli cli;
+        cli.op.setEscapeControls(c.terminal);
+        cli.port.respond([&identity](FakePort& p, const Bytes&) { p.feed(identity); });
+        EXPECT_EQ(cli.run({"device-info"}), 0);
+        EXPECT_EQ(cli.stdoutText(), "[viewer Device Info:]\n" + c.viewer +
+                                        "\n[end viewer]\nGet Info: 126,71 : 4 bytes written\n"
+                                        "> Command Acknowledged\n");
+    }
+}
+
+TEST(TerminalText, EscapesC0DelAndC1ControlsButNotTabsLineFeedsOrOtherText)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain \xC3\xA9 \xE2\x82\xAC\t\n", "plain \xC3\xA9 \xE2\x82\xAC\t\n"},
+        {std::string("\0\x01\x1b\r\x7f", 5), "\\x00\\x01\\x1b\\x0d\\x7f"},
+        {"\xC2\x9B"
+         "2J \xC2\x80\xC2\xA0",
+         "\\x9b2J \\x80\xC2\xA0"}, // U+00A0 is no control
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeControls(c.text), c.shown);
 }
