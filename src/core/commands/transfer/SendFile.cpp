@@ -1,7 +1,7 @@
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
-#include "commands/transfer/LocalFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
 
 #include <system_error>
 
