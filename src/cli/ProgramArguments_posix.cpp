@@ -11,3 +11,8 @@ bool stderrIsTerminal()
 {
     return ::isatty(STDERR_FILENO) != 0;
 }
+
+bool stdoutIsTerminal()
+{
+    return ::isatty(STDOUT_FILENO) != 0;
+}

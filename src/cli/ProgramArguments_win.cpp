@@ -24,3 +24,8 @@ bool stderrIsTerminal()
 {
     return ::_isatty(::_fileno(stderr)) != 0;
 }
+
+bool stdoutIsTerminal()
+{
+    return ::_isatty(::_fileno(stdout)) != 0;
+}

@@ -1,3 +1,4 @@
+#include "serial/EmulatorPort.h"
 #include "serial/SerialLink.h"
 #include "serial/TcpPort.h"
 #include "serial/WinPort.h"
@@ -8,13 +9,11 @@ const char* const SerialLink::kDefaultPort = "COM5";
 
 namespace {
 
-const char* const kEmulatorName = "emulator";
-
 std::unique_ptr<Port> openEmulator(OpenError& error)
 {
     error = {OpenStep::Create,
-             "The built-in module emulator runs on Linux only; start tavrel-emulator there "
-             "and reach it through a COM port or socket://HOST:PORT."};
+             "The built-in module emulator is not available on Windows yet; run tavrel-emulator "
+             "on Linux and reach it through a COM port or socket://HOST:PORT."};
     return nullptr;
 }
 
@@ -25,7 +24,7 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
 {
     if (TcpPort::isTcpName(portText))
         return TcpPort::open(portText, error);
-    if (portText == kEmulatorName)
+    if (EmulatorPort::isEmulatorName(portText))
         return openEmulator(error);
     return WinPort::open(portText, baudText, error);
 }
