@@ -1,7 +1,7 @@
 #include "CTavrel_InterfaceDlg.h"
 
-#include "AppIcon.h"
 #include "AboutEntry.h"
+#include "AppIcon.h"
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
 #include "DialogTextEdit.h"
