@@ -46,7 +46,10 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
         error = {OpenStep::Create, kCannotStart + why};
         return nullptr; // destroying the child ends and reaps it
     }
-    std::unique_ptr<PosixPort> port = PosixPort::open(slave, baudText, error);
+    // The built-in module reads as fast as it is written to: the terminal's
+    // own account, which a pseudo-terminal keeps at nothing, not the line model.
+    std::unique_ptr<PosixPort> port =
+        PosixPort::open(slave, baudText, error, PosixPort::DrainBy::Terminal);
     if (!port)
         return nullptr;
     return std::unique_ptr<EmulatorPort>(new EmulatorPort(std::move(child), std::move(port)));

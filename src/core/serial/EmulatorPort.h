@@ -31,6 +31,7 @@ public:
 
     int write(const std::uint8_t* data, int n) override { return m_port->write(data, n); }
     int read(std::uint8_t* buf, int n) override;
+    bool drain() override { return m_port->drain(); }
     void discardInput() override { m_port->discardInput(); }
     bool disconnected() const override { return m_port->disconnected(); }
 
