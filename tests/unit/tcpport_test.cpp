@@ -104,9 +104,8 @@ TEST(TcpPort, BadNamesAndRefusedConnectionsFailToCreate)
 // means no model.
 TEST(TcpPort, DrainsByTheLineModelAtTheChosenRate)
 {
-    for (const auto& [baud, waitUs] : {std::pair<const char*, std::int64_t>{"115200", 100'000},
-                                       {"9600", 1'200'000},
-                                       {"0", 0}}) {
+    for (const auto& [baud, waitUs] :
+         {std::pair<const char*, std::int64_t>{"115200", 100'000}, {"9600", 1'200'000}, {"0", 0}}) {
         Listener server;
         tavrel::test::VirtualClock clock;
         OpenError error;

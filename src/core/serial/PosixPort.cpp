@@ -146,8 +146,7 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::s
         return nullptr;
     }
     port->m_baud = baud;
-    if (drainBy == DrainBy::LineModel ||
-        (drainBy == DrainBy::Auto && isPseudoTerminal(port->m_fd)))
+    if (drainBy == DrainBy::LineModel || (drainBy == DrainBy::Auto && isPseudoTerminal(port->m_fd)))
         port->modelLine(baud, clock);
     port->discardInput();
     return port;
