@@ -46,9 +46,7 @@ void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::
 Emulator::Emulator(EmulatorOptions options)
     : m_options(std::move(options)), m_traffic(m_options.baud, m_options.fault)
 {
-    m_pumpTimer.setSingleShot(true);
-    m_pumpTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pumpTimer, &QTimer::timeout, this, &Emulator::pump);
+    connect(&m_pumpTimer, &PumpTimer::timeout, this, &Emulator::pump);
     connect(&m_tickTimer, &QTimer::timeout, this, [this] {
         m_module->tick(nowMs());
         pump();
@@ -165,11 +163,9 @@ void Emulator::pump()
     const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
     if (!out.empty())
         m_line->send(out.data(), out.size());
-    const std::int64_t next = m_traffic.nextDueNs();
-    if (next != Traffic::kNever) {
-        const std::int64_t waitMs = (next - now + 999'999) / 1'000'000;
-        m_pumpTimer.start(static_cast<int>(waitMs > 0 ? waitMs : 0));
-    }
+    const std::int64_t next = m_traffic.wakeNs(now, kBatchNs);
+    if (next != Traffic::kNever)
+        m_pumpTimer.startAt(next);
     rewatch();
 }
 

@@ -4,6 +4,7 @@
 #include "EmulatorOptions.h"
 #include "Line.h"
 #include "Module.h"
+#include "PumpTimer.h"
 #include "Traffic.h"
 
 #include <QObject>
@@ -21,6 +22,9 @@ class Emulator : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
+    // A paced stream is taken in batches of this much line time; its last
+    // byte, and every answer, exactly when due.
+    static constexpr std::int64_t kBatchNs = 1'000'000;
 
     explicit Emulator(EmulatorOptions options);
     ~Emulator() override;
@@ -58,7 +62,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     QTimer m_tickTimer;
-    QTimer m_pumpTimer;
+    PumpTimer m_pumpTimer;
     QTimer m_parentTimer;
     bool m_finished = false;
 };
