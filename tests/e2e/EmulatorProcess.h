@@ -21,7 +21,7 @@
 #include "commands/Command.h"
 #include "serial/ChildProcess.h"
 #include "serial/Clock.h"
-#include "serial/Port.h"
+#include "serial/PosixPort.h"
 
 #include <memory>
 #include <string>
