@@ -1,8 +1,9 @@
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
-#include "commands/transfer/LocalFile.h"
-#include "commands/transfer/PartFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
+#include "files/ReplacingFile.h"
 
 namespace tavrel {
 
@@ -16,7 +17,7 @@ Outcome aborted(CommandContext& ctx, const std::string& text)
 
 // The blocks of min(remaining, 200) bytes, each stored and acknowledged with
 // 6. The loop runs once even for an empty file, so that one 6 still goes out.
-Outcome receiveBlocks(PartFile& part, const std::string& pcFile, std::uint32_t length,
+Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint32_t length,
                       CommandContext& ctx)
 {
     std::uint32_t remaining = length;
@@ -46,7 +47,9 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
         ctx.op.message("Long file names are not supported!");
         return Outcome::Refused;
     }
-    PartFile part(params.pcFile);
+    if (refuseZeroCharacter(name, ctx.op))
+        return Outcome::Refused;
+    ReplacingFile part(params.pcFile);
     if (!part.ready()) {
         ctx.op.message("File could not be opened for writing.");
         return Outcome::Refused;
