@@ -23,7 +23,7 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
                                OpenError& error)
 {
     if (TcpPort::isTcpName(portText))
-        return TcpPort::open(portText, error);
+        return TcpPort::open(portText, baudText, error);
     if (EmulatorPort::isEmulatorName(portText))
         return openEmulator(error);
     return WinPort::open(portText, baudText, error);

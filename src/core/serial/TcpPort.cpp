@@ -1,5 +1,6 @@
 #include "serial/TcpPort.h"
 
+#include "protocol/Numbers.h"
 #include "serial/FdIo.h"
 #include "serial/TcpConnect.h"
 
@@ -28,7 +29,8 @@ bool TcpPort::isTcpName(const std::string& name)
     return name.rfind(kScheme, 0) == 0;
 }
 
-std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error)
+std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, const std::string& baudText,
+                                       OpenError& error, Clock* clock)
 {
     error = {};
     std::string host, service;
@@ -44,6 +46,7 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error
     }
     std::unique_ptr<TcpPort> port(new TcpPort);
     port->m_fd = fd;
+    port->modelLine(textToLong(baudText), clock);
     return port;
 }
 
