@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "BoundDialog.h"
+
 #include <QStringList>
 
 class QComboBox;
 
 // "Open Com Port": the port (pick an item or type any text) and the rate.
-class CComPortSettingsDialog : public QDialog {
+class CComPortSettingsDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdPort = 1002, kIdBaud = 1001;
+
     static const QStringList& baudItems();
     // The first item that begins with `text` (letter case ignored), searching
     // from the second item on and trying the first item last; -1 for none.
@@ -19,11 +22,10 @@ public:
     QString m_strPort;
     QString m_strBaud;
 
-    int exec() override;
-
     QComboBox* m_comboPort;
     QComboBox* m_comboBaud;
 
-private:
-    void onOK();
+protected:
+    void onInitDialog() override;
+    void onOk() override;
 };

@@ -1,45 +1,14 @@
 #include "sd/CWriteSdDialog.h"
 
-#include "DialogUnits.h"
-
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
-CWriteSdDialog::CWriteSdDialog(QWidget* parent) : QDialog(parent)
+CWriteSdDialog::CWriteSdDialog(QWidget* parent)
+    : BoundDialog(parent, QStringLiteral("Write to SD Data Entry"), 260, 70)
 {
-    setFont(DialogUnits::dialogFont());
-    const DialogUnits du(this);
-    setWindowTitle(QStringLiteral("Write to SD Data Entry"));
-    setFixedSize(du.size(260, 70));
-
-    du.place(new QLabel(QStringLiteral("Enter text to write to open file on SD card:"), this), 7, 7,
-             200, 8);
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("1018"));
+    addLabel(QStringLiteral("Enter text to write to open file on SD card:"), 7, 7, 200, 8);
+    m_edit = addEdit(kIdData, &m_strData, 7, 19, 246, 14);
     // The check at 255 characters comes after the dialog, with its own message.
     m_edit->setMaxLength(32767);
-    du.place(m_edit, 7, 19, 246, 14);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    du.place(ok, 203, 49, 50, 14);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        m_strData = m_edit->text();
-        accept();
-    });
-
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    du.place(cancel, 147, 49, 50, 14);
-    cancel->hide();
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-int CWriteSdDialog::exec()
-{
-    m_edit->setText(m_strData);
-    m_edit->setFocus();
-    return QDialog::exec();
+    setFirstFocus(m_edit);
+    addOkCancel(203, 49, 147, 49);
 }
