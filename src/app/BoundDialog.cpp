@@ -1,5 +1,6 @@
 #include "BoundDialog.h"
 
+#include "DialogTextEdit.h"
 #include "DialogUnits.h"
 #include "Validation.h"
 
@@ -114,11 +115,11 @@ QLineEdit* BoundDialog::addLimitedEdit(int id, QString* member, int maxChars, in
 
 QPlainTextEdit* BoundDialog::addTextBox(int id, QString* member, int x, int y, int w, int h)
 {
-    auto* edit = placed(new QPlainTextEdit(this), id, x, y, w, h);
+    // Enter presses OK, Ctrl+Enter starts a new line.
+    auto* edit = placed(new DialogTextEdit(this), id, x, y, w, h);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setTabChangesFocus(true);
     auto load = [edit, member] {
         // Each carriage return and line feed pair is one line break.
         QString text = *member;
@@ -205,7 +206,7 @@ void BoundDialog::addCheckAtOk(std::function<bool()> check)
     m_checks.push_back(std::move(check));
 }
 
-void BoundDialog::setFirstFocus(QLineEdit* edit, bool selectAll)
+void BoundDialog::setFirstFocus(QWidget* edit, bool selectAll)
 {
     m_firstFocus = edit;
     m_selectFirst = selectAll;
@@ -218,8 +219,8 @@ void BoundDialog::showEvent(QShowEvent* event)
         onInitDialog();
         if (m_firstFocus) {
             m_firstFocus->setFocus();
-            if (m_selectFirst)
-                m_firstFocus->selectAll();
+            if (auto* line = qobject_cast<QLineEdit*>(m_firstFocus); line && m_selectFirst)
+                line->selectAll();
         }
     }
     QDialog::showEvent(event);

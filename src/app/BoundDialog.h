@@ -64,7 +64,7 @@ protected:
     // A check of its own, run at OK after the field checks added before it.
     void addCheckAtOk(std::function<bool()> check);
     // The control that has the focus when the dialog opens, its text selected or not.
-    void setFirstFocus(QLineEdit* edit, bool selectAll = false);
+    void setFirstFocus(QWidget* edit, bool selectAll = false);
 
     // After the members are in their controls.
     virtual void onInitDialog() {}
@@ -84,6 +84,6 @@ private:
     };
     std::vector<Binding> m_bindings;
     std::vector<std::function<bool()>> m_checks;
-    QLineEdit* m_firstFocus = nullptr;
+    QWidget* m_firstFocus = nullptr;
     bool m_selectFirst = false;
 };

@@ -76,15 +76,20 @@ bool parseFit(CliEnv& env, const std::string& text, PictureArgs& a)
            checkSize(env, text.substr(cross + 1), kMaxFitHeight, a.height);
 }
 
-// FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]
+// FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]; "--" ends the options.
 bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, bool withAt,
                PictureArgs& a)
 {
     std::vector<std::string> positional;
+    bool options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         const std::size_t left = args.size() - i - 1;
-        if (withAt && word == "--at") {
+        if (!options) {
+            positional.push_back(word);
+        } else if (endsOptions(word)) {
+            options = false;
+        } else if (withAt && word == "--at") {
             if (left < 2)
                 return refuse(env, "--at needs X and Y");
             a.x = args[++i];
@@ -196,7 +201,8 @@ Outcome runSaveData(const std::vector<std::string>& args, CliEnv& env)
 void addImageCommands(std::vector<CliCommand>& commands)
 {
     const std::string fitDepth = "[--fit none|max|WxH] [--depth 16|24]";
-    commands.push_back({"display-image", "FILE [--at X Y] " + fitDepth, true, runDisplayImage});
-    commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp});
-    commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData});
+    commands.push_back(
+        {"display-image", "FILE [--at X Y] " + fitDepth, true, runDisplayImage, true});
+    commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp, true});
+    commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData, true});
 }

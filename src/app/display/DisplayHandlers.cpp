@@ -24,6 +24,26 @@ TextOptions textOptions(int nFont, int bColumnRow, int bTransparent)
     return TextOptions{nFont, bColumnRow != 0, bTransparent != 0};
 }
 
+// Print Character and Print Text String: the point and the text pass their
+// check together, so a text the module cannot take (too long for the packet,
+// a character that would go out as 0) is refused like a point off the
+// screen: before anything is remembered or sent.
+template <typename Dialog, typename Params>
+void runText(CTavrel_InterfaceDlg& window, Dialog& dlg, const QString& text,
+             bool (*check)(const Params&, Operator&),
+             Outcome (*procedure)(const Params&, CommandContext&))
+{
+    Params params;
+    auto checkAll = [&](const std::vector<Point>& p) {
+        params = Params{p[0], text.toStdString(),
+                        textOptions(dlg.m_nFont, dlg.m_bColumnRow, dlg.m_bTransparent)};
+        return check(params, window.op());
+    };
+    std::vector<Point> p;
+    if (askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p, checkAll))
+        window.runCommand(procedure, params);
+}
+
 } // namespace
 
 void onSetBackgroundColor(CTavrel_InterfaceDlg& window)
@@ -65,26 +85,11 @@ void onGetDeviceInfo(CTavrel_InterfaceDlg& window)
 void onPrintCharacter(CTavrel_InterfaceDlg& window)
 {
     CTextCharacterDialog dlg(&window);
-    std::vector<Point> p;
-    if (!askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
-        return;
-    window.runCommand(printCharacter, CharacterParams{p[0], dlg.m_strCharacter.toStdString(),
-                                                      textOptions(dlg.m_nFont, dlg.m_bColumnRow,
-                                                                  dlg.m_bTransparent)});
+    runText(window, dlg, dlg.m_strCharacter, checkPrintCharacter, printCharacter);
 }
 
 void onPrintTextString(CTavrel_InterfaceDlg& window)
 {
     CPrintTextDialog dlg(&window);
-    PrintTextParams params;
-    // A text too long for the packet is refused like a point off the screen:
-    // before anything is remembered or sent.
-    auto check = [&](const std::vector<Point>& p) {
-        params = PrintTextParams{p[0], dlg.m_strText.toStdString(),
-                                 textOptions(dlg.m_nFont, dlg.m_bColumnRow, dlg.m_bTransparent)};
-        return checkPrintText(params, window.op());
-    };
-    std::vector<Point> p;
-    if (askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p, check))
-        window.runCommand(printTextString, params);
+    runText(window, dlg, dlg.m_strText, checkPrintText, printTextString);
 }

@@ -1,5 +1,7 @@
 #include "sd/CGetFilename1.h"
 
+#include <QLineEdit>
+
 CGetFilename1::CGetFilename1(QWidget* parent)
     : CGetFilename1(parent, QStringLiteral("Get Filename"), 94)
 {

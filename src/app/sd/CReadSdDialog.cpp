@@ -1,5 +1,7 @@
 #include "sd/CReadSdDialog.h"
 
+#include <QLineEdit>
+
 CReadSdDialog::CReadSdDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Read bytes from SD Card"), 210, 70)
 {

@@ -2,7 +2,7 @@
 
 #include "BoundDialog.h"
 
-class QLineEdit;
+class QPlainTextEdit;
 
 // "Write to SD Data Entry": the text to write into the card's open file.
 class CWriteSdDialog : public BoundDialog {
@@ -14,8 +14,8 @@ public:
 
     QString m_strData;
 
-    QLineEdit* dataEdit() const { return m_edit; }
+    QPlainTextEdit* dataEdit() const { return m_edit; }
 
 private:
-    QLineEdit* m_edit;
+    QPlainTextEdit* m_edit;
 };

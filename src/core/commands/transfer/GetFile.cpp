@@ -1,3 +1,4 @@
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
@@ -46,6 +47,8 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
         ctx.op.message("Long file names are not supported!");
         return Outcome::Refused;
     }
+    if (refuseZeroCharacter(name, ctx.op))
+        return Outcome::Refused;
     ReplacingFile part(params.pcFile);
     if (!part.ready()) {
         ctx.op.message("File could not be opened for writing.");

@@ -1,3 +1,4 @@
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
@@ -56,6 +57,8 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
         ctx.op.message("Long file names are not supported!");
         return Outcome::Refused;
     }
+    if (refuseZeroCharacter(name, ctx.op))
+        return Outcome::Refused;
     const std::filesystem::path path = localPath(params.pcFile);
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);
