@@ -34,9 +34,18 @@ std::size_t Traffic::Pace::allow(std::size_t waiting, std::int64_t nowNs)
 }
 
 Traffic::Traffic(long baud, Fault fault)
-    : m_fault(fault), m_inPace(byteTimeNs(baud)), m_outPace(byteTimeNs(baud)),
+    : m_fault(fault), m_baud(baud), m_inPace(byteTimeNs(baud)), m_outPace(byteTimeNs(baud)),
       m_random(std::random_device{}())
 {
+}
+
+void Traffic::setBaud(long baud)
+{
+    if (baud == m_baud)
+        return;
+    m_baud = baud;
+    m_inPace = Pace(byteTimeNs(baud));
+    m_outPace = Pace(byteTimeNs(baud));
 }
 
 void Traffic::received(const std::vector<std::uint8_t>& bytes, std::int64_t nowNs)
@@ -97,6 +106,22 @@ std::int64_t Traffic::nextDueNs() const
         next = std::min(next, m_inPace.nextNs());
     if (!m_out.empty())
         next = std::min(next, std::max(m_out.front().dueNs, m_outPace.nextNs()));
+    return next;
+}
+
+std::int64_t Traffic::wakeNs(std::int64_t nowNs, std::int64_t batchNs) const
+{
+    const auto wake = [nowNs, batchNs](std::int64_t nextNs, std::int64_t lastNs) {
+        return std::max(nextNs, std::min(lastNs, nowNs + batchNs));
+    };
+    std::int64_t next = kNever;
+    if (!m_in.empty())
+        next = std::min(next, wake(m_inPace.nextNs(), m_inPace.lastNs(m_in.size())));
+    if (!m_out.empty()) {
+        const std::int64_t first = std::max(m_out.front().dueNs, m_outPace.nextNs());
+        const std::int64_t last = std::max(m_out.back().dueNs, m_outPace.lastNs(m_out.size()));
+        next = std::min(next, wake(first, last));
+    }
     return next;
 }
 
