@@ -10,6 +10,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t nowMs() const = 0;
+    // The same count in microseconds, for the traffic's timestamps; a clock
+    // that only counts milliseconds gives whole milliseconds.
+    virtual std::int64_t nowUs() const { return nowMs() * 1000; }
     virtual void pause(int ms) = 0;
 };
 
@@ -17,6 +20,7 @@ public:
 class SteadyClock : public Clock {
 public:
     std::int64_t nowMs() const override;
+    std::int64_t nowUs() const override;
     void pause(int ms) override;
 };
 
