@@ -1,5 +1,7 @@
 #include "TextOperator.h"
 
+#include "StopSignal.h"
+
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
     : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal)
 {
@@ -78,4 +80,9 @@ void TextOperator::error(const std::string& text)
 {
     std::fprintf(m_err, "%s\n", text.c_str());
     std::fflush(m_err);
+}
+
+bool TextOperator::stopRequested()
+{
+    return StopSignal::received() != 0;
 }
