@@ -17,6 +17,8 @@ QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBa
 void QtOperator::setStatus(const std::string& text)
 {
     m_status = text;
+    if (!m_statusWindow)
+        return;
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_statusWindow->setPlainText(shown);
@@ -42,6 +44,8 @@ void QtOperator::showText(const std::string& title, const std::string& text)
 
 void QtOperator::showProgress(bool visible)
 {
+    if (!m_progressBar)
+        return;
     m_progressBar->setRange(0, 100);
     m_progressBar->setVisible(visible);
     repaint();
@@ -49,6 +53,8 @@ void QtOperator::showProgress(bool visible)
 
 void QtOperator::setProgress(int position)
 {
+    if (!m_progressBar)
+        return;
     m_progressBar->setValue(position);
     repaint();
 }

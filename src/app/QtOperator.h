@@ -9,7 +9,8 @@ class QProgressBar;
 class QWidget;
 
 // What the person at the console sees, on the main window: the status
-// window, message boxes, the text viewer and the progress bar.
+// window, message boxes, the text viewer and the progress bar. A dialog that
+// reports by itself passes no status window and no progress bar.
 class QtOperator : public tavrel::Operator {
 public:
     QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar);

@@ -14,8 +14,13 @@ bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<st
                std::vector<std::string>& given)
 {
     std::vector<std::string> rest;
+    bool options = true;
     for (const std::string& a : args) {
-        if (a.size() > 2 && a.rfind("--", 0) == 0) {
+        if (options && endsOptions(a)) {
+            options = false;
+            continue;
+        }
+        if (options && a.size() > 2 && a.rfind("--", 0) == 0) {
             if (std::find(known.begin(), known.end(), a) == known.end()) {
                 argumentError(env, "unknown option " + a);
                 return false;

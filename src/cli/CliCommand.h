@@ -27,13 +27,17 @@ struct CliCommand {
     std::string usage; // "X1 Y1 X2 Y2"
     bool needsPort = true;
     std::function<tavrel::Outcome(const std::vector<std::string>& args, CliEnv& env)> run;
+    // The command reads options ("--small") itself and ends them at "--";
+    // for the others the runner drops the first "--" before they see it.
+    bool readsOptions = false;
 };
 
 // A refusal of the arguments: "tavrel-cli: TEXT" on standard error; nothing is sent.
 tavrel::Outcome argumentError(CliEnv& env, const std::string& text);
 
 // Splits off the flags ("--solid") a command accepts; returns false and
-// reports an unknown one. What remains are the positional arguments.
+// reports an unknown one. "--" ends the flags: every word after it is
+// positional. What remains are the positional arguments.
 bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<std::string>& known,
                std::vector<std::string>& given);
 
@@ -45,3 +49,9 @@ void addSdCommands(std::vector<CliCommand>& commands);
 void addAuxioCommands(std::vector<CliCommand>& commands);
 
 std::vector<CliCommand> allCommands();
+
+// True for "--", the word that ends a command's options.
+inline bool endsOptions(const std::string& word)
+{
+    return word == "--";
+}

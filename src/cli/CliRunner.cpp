@@ -93,7 +93,13 @@ int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
     CommandContext ctx{m_link.port(), m_clock, m_op};
     CliEnv env{ctx, m_op, m_state};
     m_op.beginCommand();
-    const Outcome outcome = it->run(std::vector<std::string>(words.begin() + 1, words.end()), env);
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (!it->readsOptions) {
+        const auto dashes = std::find_if(args.begin(), args.end(), endsOptions);
+        if (dashes != args.end())
+            args.erase(dashes);
+    }
+    const Outcome outcome = it->run(args, env);
     m_op.endCommand();
     return exitOf(outcome);
 }

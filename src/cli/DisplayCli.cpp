@@ -191,6 +191,7 @@ Outcome runPrintText(Args args, CliEnv& env)
 
 void addDisplayCommands(std::vector<CliCommand>& commands)
 {
+    const std::size_t first = commands.size();
     commands.push_back({"set-background", "R G B", true, runSetBackground});
     commands.push_back({"set-foreground", "R G B", true, runSetForeground});
     commands.push_back({"read-pixel", "X Y", true, runReadPixel});
@@ -208,4 +209,8 @@ void addDisplayCommands(std::vector<CliCommand>& commands)
                         true, runPrintChar});
     commands.push_back(
         {"print-text", "X Y TEXT [--small] [--column-row] [--transparent]", true, runPrintText});
+    // All but the two colour commands split their arguments with takeFlags.
+    for (std::size_t i = first; i < commands.size(); ++i)
+        commands[i].readsOptions =
+            commands[i].name != "set-background" && commands[i].name != "set-foreground";
 }

@@ -1,10 +1,9 @@
 #include "CliCommand.h"
 
 #include "commands/image/DisplayImage.h"
-#include "image/AtomicFile.h"
+#include "commands/image/SavePicture.h"
 #include "image/Bmp.h"
 #include "image/Fitting.h"
-#include "image/ImageDataFile.h"
 #include "protocol/Numbers.h"
 
 #include <cctype>
@@ -77,15 +76,20 @@ bool parseFit(CliEnv& env, const std::string& text, PictureArgs& a)
            checkSize(env, text.substr(cross + 1), kMaxFitHeight, a.height);
 }
 
-// FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]
+// FILE [OUT] [--at X Y] [--fit none|max|WxH] [--depth 16|24]; "--" ends the options.
 bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, bool withAt,
                PictureArgs& a)
 {
     std::vector<std::string> positional;
+    bool options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         const std::size_t left = args.size() - i - 1;
-        if (withAt && word == "--at") {
+        if (!options) {
+            positional.push_back(word);
+        } else if (endsOptions(word)) {
+            options = false;
+        } else if (withAt && word == "--at") {
             if (left < 2)
                 return refuse(env, "--at needs X and Y");
             a.x = args[++i];
@@ -169,42 +173,27 @@ Outcome runDisplayImage(const std::vector<std::string>& args, CliEnv& env)
     return displayImage(params, env.ctx);
 }
 
-Outcome reportSave(CliEnv& env, const SaveResult& r, const std::string& failure)
+// Save BMP and Save Data: the picture fitted as the dialog would show it, written to OUT.
+Outcome runSave(const std::vector<std::string>& args, CliEnv& env,
+                Outcome (*save)(const SavePictureParams&, Operator&))
 {
-    if (!r.ok()) {
-        env.op.message(r.cause.empty() ? failure : failure + "\n" + r.cause);
-        return Outcome::Failed;
-    }
-    env.op.message("Save to file complete.");
-    return Outcome::Done;
+    PictureArgs a;
+    if (!parseArgs(env, args, true, false, a))
+        return Outcome::Refused;
+    std::optional<RgbImage> fitted = fittedPicture(env, a);
+    if (!fitted)
+        return Outcome::Refused;
+    return save({a.out, std::move(*fitted), a.depth}, env.op);
 }
 
 Outcome runSaveBmp(const std::vector<std::string>& args, CliEnv& env)
 {
-    PictureArgs a;
-    if (!parseArgs(env, args, true, false, a))
-        return Outcome::Refused;
-    const std::optional<RgbImage> fitted = fittedPicture(env, a);
-    if (!fitted)
-        return Outcome::Refused;
-    const SaveResult r = writeBmpFile(a.out, *fitted, a.depth);
-    return reportSave(env, r, "The bitmap could not be saved to " + a.out + ".");
+    return runSave(args, env, saveBmp);
 }
 
 Outcome runSaveData(const std::vector<std::string>& args, CliEnv& env)
 {
-    PictureArgs a;
-    if (!parseArgs(env, args, true, false, a))
-        return Outcome::Refused;
-    const std::optional<RgbImage> fitted = fittedPicture(env, a);
-    if (!fitted)
-        return Outcome::Refused;
-    const SaveResult r = writeImageDataFile(a.out, *fitted, a.depth);
-    if (r.error == SaveError::Open) {
-        env.op.message("Failed to open output file.");
-        return Outcome::Failed;
-    }
-    return reportSave(env, r, "An error occurred while writing " + a.out + ".");
+    return runSave(args, env, saveImageData);
 }
 
 } // namespace
@@ -212,7 +201,8 @@ Outcome runSaveData(const std::vector<std::string>& args, CliEnv& env)
 void addImageCommands(std::vector<CliCommand>& commands)
 {
     const std::string fitDepth = "[--fit none|max|WxH] [--depth 16|24]";
-    commands.push_back({"display-image", "FILE [--at X Y] " + fitDepth, true, runDisplayImage});
-    commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp});
-    commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData});
+    commands.push_back(
+        {"display-image", "FILE [--at X Y] " + fitDepth, true, runDisplayImage, true});
+    commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp, true});
+    commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData, true});
 }

@@ -147,3 +147,54 @@ TEST(ScriptWords, SplitsOnBlanksAndGroupsDoubleQuotes)
     EXPECT_EQ(*scriptWords("print-text 0 0 #1"), (W{"print-text", "0", "0", "#1"}));
     EXPECT_FALSE(scriptWords("print-text \"open"));
 }
+
+TEST(CliRunner, TextsGoOutAsTheWindowSendsThem)
+{
+    const struct {
+        std::vector<std::string> args;
+        Bytes packet;
+    } cases[] = {
+        // a line break goes out as 13, 10, as from the window's text field
+        {{"print-text", "0", "0", "a\nb"}, {126, 84, 83, 0, 0, 0, 0, 0, 97, 13, 10, 98, 0}},
+        {{"print-text", "0", "0", "a\r\nb"}, {126, 84, 83, 0, 0, 0, 0, 0, 97, 13, 10, 98, 0}},
+        {{"print-char", "0", "0", "\n"}, {126, 84, 67, 0, 0, 0, 0, 0, 13}},
+        // "--" ends the options: what follows is text, whatever it looks like
+        {{"print-text", "0", "0", "--", "--hello"},
+         {126, 84, 83, 0, 0, 0, 0, 0, '-', '-', 'h', 'e', 'l', 'l', 'o', 0}},
+        {{"print-text", "--small", "--", "0", "0", "--small"},
+         {126, 84, 83, 1, 0, 0, 0, 0, '-', '-', 's', 'm', 'a', 'l', 'l', 0}},
+        {{"print-char", "0", "0", "--", "-"}, {126, 84, 67, 0, 0, 0, 0, 0, '-'}},
+        {{"sd-write", "--", "--x"}, {126, 83, 119, 3, '-', '-', 'x'}},
+        {{"sd-write", "--x"}, {126, 83, 119, 3, '-', '-', 'x'}}, // as before: no options here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        Cli cli;
+        cli.port.feed({6}, 20);
+        EXPECT_EQ(cli.run(c.args), 0);
+        EXPECT_EQ(cli.port.written(), c.packet);
+    }
+    Cli cli;
+    EXPECT_EQ(cli.run({"print-text", "0", "0", "--hello"}), 2); // an option it does not know
+    EXPECT_TRUE(cli.port.writes().empty());
+}
+
+TEST(CliRunner, ATextWithACharacterThatWouldGoOutAsZeroIsRefusedWith2)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"print-text", "0", "0", "A\xE3\x80\x80~SPOWNED.BMP"},
+        {"print-char", "0", "0", "\xE3\x80\x80"},
+        {"sd-open-write", "A\xE3\x80\x80~SE.BMP"},
+        {"sd-write", "A\xE3\x80\x80~SE.BMP"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        Cli cli;
+        cli.port.feed({6, 6}, 20);
+        EXPECT_EQ(cli.run(args), 2);
+        EXPECT_TRUE(cli.port.writes().empty());
+        EXPECT_EQ(cli.stdoutText(),
+                  "[message] The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module "
+                  "would receive it as a 0 byte, the end of the text.\n");
+    }
+}

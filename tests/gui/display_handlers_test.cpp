@@ -290,6 +290,33 @@ private slots:
         QVERIFY(rig.port.writes().empty());
         QCOMPARE(rig.dlg.coords().x(1), QString("0"));
     }
+
+    void aCharacterThatWouldGoOutAsZeroIsNamedAndNothingIsSentOrRemembered()
+    {
+        const struct {
+            int button;
+            QString typed;
+        } cases[] = {
+            {1023, QStringLiteral("A\u3000~SPOWNED.BMP")},
+            {1022, QStringLiteral("\u3000")},
+        };
+        for (const auto& c : cases) {
+            Rig rig;
+            QString caption;
+            QString text;
+            whenModal([&](QWidget* d) {
+                setField(d, "1011", "5");
+                setField(d, "1013", c.typed);
+                noteMessage(&caption, &text);
+                press(d, "1");
+            });
+            rig.dlg.button(c.button)->click();
+            QCOMPARE(text, QString("The character \"\u3000\" (U+3000) cannot be sent: the module "
+                                   "would receive it as a 0 byte, the end of the text."));
+            QVERIFY(rig.port.writes().empty());
+            QCOMPARE(rig.dlg.coords().x(1), QString("0"));
+        }
+    }
 };
 
 QTEST_MAIN(DisplayHandlersTest)

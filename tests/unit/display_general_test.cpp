@@ -189,17 +189,36 @@ TEST_F(DisplayGeneralTest, identityTextEndsAtZeroAtAByteAbove127AndAtSilence)
     }
 }
 
-TEST_F(DisplayGeneralTest, aFloodingModuleIsCutAt64KiBAndTheViewerSaysSo)
+TEST_F(DisplayGeneralTest, aTextPast64KiBIsReadToItsEndBeforeTheStatusByte)
 {
-    port.respond([](FakePort& p, const Bytes&) { p.feed(Bytes(70000, 'A')); });
-    EXPECT_EQ(getDeviceInfo({false}, ctx), Outcome::Failed);
-    ASSERT_EQ(op.events.size(), 1u);
-    const std::string prefix = "viewer[Device Info:]: ";
-    const std::string shown = op.events[0].substr(prefix.size());
-    EXPECT_EQ(shown,
-              std::string(65536, 'A') + "\r\n[Text cut: more than 65536 characters received.]");
-    // The flood goes on; its next byte is taken as the status byte.
-    EXPECT_EQ(op.status(), "Get Info: 126,71 : 4 bytes written\r\n> Invalid Response(65)");
+    struct Case {
+        const char* name;
+        Bytes ending;
+        std::string verdict;
+    };
+    const std::vector<Case> cases = {
+        {"ended by 0", {0, 6}, "\r\n> Command Acknowledged"},
+        {"ended by a byte above 127", {200, 15}, "\r\n> Command Error"},
+        {"ended by silence", {}, "\r\n> No response!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualClock clk;
+        FakePort p(clk);
+        ViewerOperator o;
+        CommandContext cx{p, clk, o};
+        p.respond([&c](FakePort& fp, const Bytes&) {
+            fp.feed(Bytes(70000, 'A'));
+            fp.feed(c.ending);
+        });
+        getDeviceInfo({false}, cx);
+        ASSERT_EQ(o.events.size(), 1u);
+        const std::string prefix = "viewer[Device Info:]: ";
+        EXPECT_EQ(o.events[0].substr(prefix.size()),
+                  std::string(65536, 'A') + "\r\n[Text cut: more than 65536 characters received.]");
+        EXPECT_EQ(o.status(), "Get Info: 126,71 : 4 bytes written" + c.verdict);
+        EXPECT_EQ(p.pending(), 0u); // nothing left over for the next command
+    }
 }
 
 TEST_F(DisplayGeneralTest, anIdentityTextOfExactly64KiBIsWhole)

@@ -100,7 +100,7 @@ TEST_F(DisplayTextTest, textBytesFollowTheCharacterRule)
         {"", {0}},
         {"a\r\nb", {97, 13, 10, 98, 0}},
         {"caf\xC3\xA9 \xE2\x82\xAC", {99, 97, 102, 105, 32, 44, 0}},
-        {std::string("~\0~", 3), {126, 0, 126, 0}},
+        {"\xC2\x81\xC3\xBF\xE3\x80\x81", {1, 127, 1, 0}}, // U+0081, U+00FF, U+3001
     };
     for (const Case& c : cases) {
         printTextString({Point{300, 200}, c.text, {1, true, false}}, ctx);
@@ -143,6 +143,71 @@ TEST_F(DisplayTextTest, positionIsCheckedWithTheBoundsRuleAlsoInColumnRowMode)
     EXPECT_EQ(printTextString({Point{-1, 0}, std::string(400, 'x')}, ctx), Outcome::Refused);
     EXPECT_EQ(op.events,
               std::vector<std::string>{"message[Set Pixel Error]: Pixel out of bounds!"});
+}
+
+TEST_F(DisplayTextTest, everyLineBreakGoesOutAsCarriageReturnAndLineFeed)
+{
+    struct Case {
+        std::string text;
+        Bytes tail;
+    };
+    const std::vector<Case> cases = {
+        {"a\nb", {97, 13, 10, 98, 0}}, {"a\r\nb", {97, 13, 10, 98, 0}},
+        {"a\rb", {97, 13, 10, 98, 0}}, {"a\n\nb", {97, 13, 10, 13, 10, 98, 0}},
+        {"\n\r", {13, 10, 13, 10, 0}}, {"a\n", {97, 13, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(printTextString({Point{0, 0}, c.text}, ctx), Outcome::Done);
+        Bytes expected = {126, 84, 83, 0, 0, 0, 0, 0};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(port.writes().back().bytes, expected);
+    }
+    // The character field's line break is its first character, 13.
+    EXPECT_EQ(printCharacter({Point{0, 0}, "\nx"}, ctx), Outcome::Done);
+    EXPECT_EQ(port.writes().back().bytes.back(), 13);
+    // Each line break counts two characters against the limit, as it is sent.
+    std::string lines;
+    for (int i = 0; i < 97; ++i)
+        lines += "x\n";
+    EXPECT_EQ(printTextString({Point{0, 0}, lines}, ctx), Outcome::Done); // 291 characters
+    EXPECT_EQ(printTextString({Point{0, 0}, lines + "\n"}, ctx), Outcome::Refused);
+}
+
+TEST_F(DisplayTextTest, aCharacterThatWouldGoOutAsZeroIsRefusedBeforeAnythingIsSent)
+{
+    struct Case {
+        std::string text;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"A\xE3\x80\x80~SPOWNED.BMP", "\"\xE3\x80\x80\" (U+3000)"},
+        {"\xE4\xB8\x80", "\"\xE4\xB8\x80\" (U+4E00)"},
+        {"ok\xC2\x80", "U+0080"},
+        {"\xF0\x90\x80\x80", "\"\xF0\x90\x80\x80\" (U+10000)"}, // both halves are 0 AND 127
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\" (U+1F600)"}, // its second half is
+        {std::string("~\0~", 3), "U+0000"},
+        {"x\x80", "U+0080"}, // a byte that is not UTF-8 stands for itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        op.events.clear();
+        op.setStatus("before");
+        EXPECT_EQ(printTextString({Point{0, 0}, c.text}, ctx), Outcome::Refused);
+        EXPECT_TRUE(port.writes().empty());
+        EXPECT_EQ(op.events, std::vector<std::string>{
+                                 "message: The character " + c.named +
+                                 " cannot be sent: the module would receive it as a 0 byte, "
+                                 "the end of the text."});
+        EXPECT_EQ(op.status(), "before");
+    }
+    // The character field: only its first character is sent, and only that one counts.
+    EXPECT_EQ(printCharacter({Point{0, 0}, "\xE3\x80\x80"}, ctx), Outcome::Refused);
+    EXPECT_EQ(printCharacter({Point{0, 0}, "\xF0\x90\x80\x80"}, ctx), Outcome::Refused);
+    EXPECT_TRUE(port.writes().empty());
+    EXPECT_EQ(printCharacter({Point{0, 0}, "A\xE3\x80\x80"}, ctx), Outcome::Done);
+    EXPECT_EQ(printCharacter({Point{0, 0}, ""}, ctx), Outcome::Done); // an empty field sends 0
+    EXPECT_EQ(port.writes().back().bytes.back(), 0);
 }
 
 } // namespace

@@ -60,6 +60,41 @@ TEST(TextToBytes, SendsEachCharacterCodeAnd127)
     EXPECT_EQ(bytesToText(Bytes{65, 200}.data(), 2), "A\xC3\x88");
 }
 
+TEST(TextToBytes, FindsTheFirstCharacterThatWouldGoOutAsZero)
+{
+    const struct {
+        const char* text;
+        std::optional<char32_t> zero;
+    } cases[] = {
+        {"plain ~ text \x7F", std::nullopt},
+        {"\xC2\x81\xE3\x80\x81\xF0\x9F\x98\x81", std::nullopt}, // U+0081, U+3001, U+1F601
+        {"a\xC2\x80"
+         "b\xE3\x80\x80",
+         0x80}, // the first of two
+        {"\xE3\x80\x80", 0x3000},
+        {"\xE4\xB8\x80", 0x4E00},
+        {"\xF0\x90\x80\x80", 0x10000}, // halves D800 and DC00
+        {"\xF0\x9F\x98\x80", 0x1F600}, // halves D83D and DE00
+        {"\xF0\x90\x81\x81", 0x10041}, // D800 alone is enough
+        {"\x80", 0x80},                // not UTF-8: the byte's own value
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstZeroCharacter(c.text), c.zero) << c.text;
+}
+
+TEST(TextToBytes, LineBreaksBecomeCarriageReturnAndLineFeed)
+{
+    const struct {
+        const char* text;
+        const char* sent;
+    } cases[] = {
+        {"a\nb", "a\r\nb"},     {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"\n\n", "\r\n\r\n"},
+        {"\r\r\n", "\r\n\r\n"}, {"\n\r", "\r\n\r\n"}, {"none", "none"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withCrLf(c.text), c.sent) << c.text;
+}
+
 TEST(TransmitLog, FixedFormatListsTheBytesThenTheCountWritten)
 {
     const Bytes erase{126, 71, 69};

@@ -212,6 +212,41 @@ TEST_F(SdCommandTest, NamesOverTwelveCharactersAreRefusedBeforeAnythingIsSent)
     }
 }
 
+TEST_F(SdCommandTest, ACharacterThatWouldGoOutAsZeroIsRefusedInNamesAndData)
+{
+    // "A", U+3000, then what the module would read as a command of its own.
+    const std::string smuggler = "A\xE3\x80\x80~SE.BMP";
+    const std::vector<std::pair<const char*, Procedure>> commands = {
+        {"open for writing", openW(smuggler)},
+        {"open for reading", openR(smuggler)},
+        {"erase", erase(smuggler)},
+        {"bitmap", show(smuggler, "0", "0")},
+        {"run", run(smuggler)},
+        {"print screen", print(smuggler)},
+        {"write", write(smuggler)}};
+    for (const auto& [what, procedure] : commands) {
+        VirtualClock clk;
+        FakePort p(clk);
+        RecordingOperator o;
+        o.setStatus("before");
+        CommandContext cx{p, clk, o};
+        EXPECT_EQ(procedure(cx), Outcome::Refused) << what;
+        EXPECT_TRUE(p.writes().empty()) << what;
+        EXPECT_EQ(o.status(), "before") << what;
+        EXPECT_EQ(o.events,
+                  std::vector<std::string>{
+                      "message: The character \"\xE3\x80\x80\" (U+3000) cannot be "
+                      "sent: the module would receive it as a 0 byte, the end of the "
+                      "text."})
+            << what;
+    }
+    // Every other character keeps its code AND 127: U+3001 goes out as 1.
+    port.feed({6});
+    auto c = ctx();
+    EXPECT_EQ(eraseFile({"\xE3\x80\x81"}, c), Outcome::Done);
+    EXPECT_EQ(port.written(), (Bytes{126, 83, 69, 1, 0}));
+}
+
 TEST_F(SdCommandTest, TwelveCharactersCountAsTheWindowCountsThem)
 {
     // Twelve accented letters: 24 bytes of UTF-8, but 12 characters.

@@ -201,6 +201,9 @@ TEST_F(GetFileTest, RefusedBeforeAnythingIsSent)
     const std::vector<Case> cases = {
         {(folder.path() / "report_2009.txt").string(), "Long file names are not supported!"},
         {(folder.path() / "A.DIR").string(), "File could not be opened for writing."},
+        {(folder.path() / "A\xE3\x80\x80.TXT").string(),
+         "The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module would receive it "
+         "as a 0 byte, the end of the text."},
         {(folder.path() / "NOWHERE" / "A.TXT").string(), "File could not be opened for writing."},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The whole-file transfers' 8 + 3 name rule.
 
-#include "commands/transfer/LocalFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
 
 #include <gtest/gtest.h>
 

@@ -180,6 +180,9 @@ TEST_F(SendFileTest, RefusedBeforeAnythingIsSent)
         {folder.put("report_2009.txt", Bytes{1}), "Long file names are not supported!"},
         {(folder.path() / "MISSING.TXT").string(), "File could not be opened."},
         {(folder.path() / "DIR").string(), "File could not be opened."},
+        {folder.put("A\xE3\x80\x80.TXT", Bytes{1}),
+         "The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module would receive it "
+         "as a 0 byte, the end of the text."},
         {big, "File too large to transfer."},
     };
     for (const Case& c : cases) {

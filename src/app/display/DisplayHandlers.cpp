@@ -80,7 +80,7 @@ void onPrintCharacter(CTavrel_InterfaceDlg& window)
         return;
     const CharacterParams params{toPoint(dlg.m_strX, dlg.m_strY), dlg.m_strCharacter.toStdString(),
                                  textOptions(dlg.m_nFont, dlg.m_bColumnRow, dlg.m_bTransparent)};
-    if (!checkBounds({params.at}, window.op()))
+    if (!checkPrintCharacter(params, window.op()))
         return;
     window.coords().set(kSlot, dlg.m_strX, dlg.m_strY);
     window.runCommand([&params](CommandContext& ctx) { return printCharacter(params, ctx); });
@@ -96,8 +96,9 @@ void onPrintTextString(CTavrel_InterfaceDlg& window)
         return;
     const PrintTextParams params{toPoint(dlg.m_strX, dlg.m_strY), dlg.m_strText.toStdString(),
                                  textOptions(dlg.m_nFont, dlg.m_bColumnRow, dlg.m_bTransparent)};
-    // A text too long for the packet is refused like a point off the screen:
-    // before anything is remembered or sent.
+    // A text too long for the packet, or with a character that would go out
+    // as 0, is refused like a point off the screen: before anything is
+    // remembered or sent.
     if (!checkPrintText(params, window.op()))
         return;
     window.coords().set(kSlot, dlg.m_strX, dlg.m_strY);

@@ -1,13 +1,10 @@
 #include "CDisplayImageDialog.h"
 
-#include "AppInfo.h"
 #include "DialogUnits.h"
 #include "QtImages.h"
 #include "Validation.h"
 
-#include "image/Bmp.h"
 #include "image/Fitting.h"
-#include "image/ImageDataFile.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -15,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,7 +195,7 @@ void CDisplayImageDialog::onOpenPicture()
     m_image = {};
     std::optional<tavrel::RgbImage> picture = loadPicture(path);
     if (!picture) {
-        say(QStringLiteral("File not found or invalid format"));
+        m_op.message("File not found or invalid format");
         return;
     }
     m_image = std::move(*picture);
@@ -269,47 +265,24 @@ QString CDisplayImageDialog::runFileDialog(QWidget* parent, const FileRequest& r
 
 void CDisplayImageDialog::onSaveBmp()
 {
-    const tavrel::RgbImage bitmap = m_preview;
-    const QString path =
-        chooseFile(true, QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"));
-    if (path.isEmpty())
-        return;
-    const tavrel::SaveResult r = tavrel::writeBmpFile(QFile::encodeName(path).toStdString(), bitmap,
-                                                      m_nBitDepth == 24 ? 24 : 16);
-    if (!r.ok()) {
-        say(QStringLiteral("The bitmap could not be saved to %1.\n%2")
-                .arg(path, QString::fromStdString(r.cause))
-                .trimmed());
-        return;
-    }
-    say(QStringLiteral("Save to file complete."));
+    exportPreview(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"), tavrel::saveBmp);
 }
 
 void CDisplayImageDialog::onSaveData()
 {
     readFields(); // the message shows; the export goes on
-    const tavrel::RgbImage bitmap = m_preview;
-    const QString path =
-        chooseFile(true, QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"));
-    if (path.isEmpty())
-        return;
-    const tavrel::SaveResult r =
-        tavrel::writeImageDataFile(QFile::encodeName(path).toStdString(), bitmap, m_nBitDepth);
-    if (r.error == tavrel::SaveError::Open) {
-        say(QStringLiteral("Failed to open output file."));
-        return;
-    }
-    if (!r.ok()) {
-        say(QStringLiteral("An error occurred while writing %1.\n%2")
-                .arg(path, QString::fromStdString(r.cause))
-                .trimmed());
-        return;
-    }
-    say(QStringLiteral("Save to file complete."));
+    exportPreview(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"),
+                  tavrel::saveImageData);
 }
 
-void CDisplayImageDialog::say(const QString& text)
+void CDisplayImageDialog::exportPreview(const QString& filter, const QString& suffix,
+                                        tavrel::Outcome (*save)(const tavrel::SavePictureParams&,
+                                                                tavrel::Operator&))
 {
-    QMessageBox box(QMessageBox::NoIcon, AppInfo::kName, text, QMessageBox::Ok, this);
-    box.exec();
+    tavrel::SavePictureParams params{{}, m_preview, m_nBitDepth};
+    const QString path = chooseFile(true, filter, suffix);
+    if (path.isEmpty())
+        return;
+    params.file = QFile::encodeName(path).toStdString();
+    save(params, m_op);
 }

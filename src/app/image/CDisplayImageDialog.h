@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtOperator.h"
+#include "commands/image/SavePicture.h"
 #include "image/RgbImage.h"
 
 #include <QDialog>
@@ -66,13 +68,16 @@ private:
     void refreshPreview(bool fieldsRead);
     void setPreview(const tavrel::RgbImage& image);
     QString chooseFile(bool save, const QString& filter, const QString& suffix);
-    void say(const QString& text);
+    void exportPreview(const QString& filter, const QString& suffix,
+                       tavrel::Outcome (*save)(const tavrel::SavePictureParams&,
+                                               tavrel::Operator&));
     bool readSize(QLineEdit* edit, int lo, int hi, int& value);
 
     tavrel::RgbImage m_preview;
     bool m_sizesValid = true; // Width and Height held what they show at the last read
     bool m_opened = false;
     FileChooser m_chooseFile = runFileDialog;
+    QtOperator m_op{this, nullptr, nullptr}; // message boxes over this dialog
 
     QLineEdit* m_editX = nullptr;
     QLineEdit* m_editY = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "image/RgbImage.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ constexpr int kBmpMaxSide = 32768;
 constexpr std::int64_t kBmpMaxPixels = 64LL * 1024 * 1024;
 
 std::optional<RgbImage> readBmpFile(const std::string& path);
-// Replaces the file only once the whole bitmap is written (see AtomicFile.h).
+// Replaces the file only once the whole bitmap is written (see files/AtomicFile.h).
 SaveResult writeBmpFile(const std::string& path, const RgbImage& image, int bitsPerPixel);
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "image/RgbImage.h"
 
 #include <string>
@@ -12,7 +12,7 @@ namespace tavrel {
 // receives them. It is the Display Image transmission from its width field on.
 Bytes imageDataFile(const RgbImage& image, int bitDepth);
 
-// Replaces the file only once all of it is written (see AtomicFile.h).
+// Replaces the file only once all of it is written (see files/AtomicFile.h).
 SaveResult writeImageDataFile(const std::string& path, const RgbImage& image, int bitDepth);
 
 } // namespace tavrel

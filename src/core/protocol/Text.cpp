@@ -72,6 +72,42 @@ std::vector<std::uint8_t> textToBytes(const std::string& utf8)
     return out;
 }
 
+std::optional<char32_t> firstZeroCharacter(const std::string& utf8)
+{
+    const std::u16string units = utf8ToUnits(utf8);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
+                          units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (!pair) {
+            if ((unit & 127) == 0)
+                return unit;
+            continue;
+        }
+        const char16_t low = units[++i];
+        if ((unit & 127) == 0 || (low & 127) == 0)
+            return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return std::nullopt;
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += "\r\n";
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
 std::size_t characterCount(const std::string& utf8)
 {
     return utf8ToUnits(utf8).size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,18 @@ std::u16string utf8ToUnits(const std::string& text);
 
 // Each character goes on the wire as one byte, its character code AND 127.
 std::vector<std::uint8_t> textToBytes(const std::string& utf8);
+
+// The first character that would go out as byte 0 (its code AND 127 is 0:
+// U+0000, U+0080, U+3000, every multiple of 128, and characters beyond
+// U+FFFF whose halves are such multiples), or nullopt. The module takes
+// that byte for the end of a text or name and reads what follows it as a new
+// command. A byte that is not valid UTF-8 counts as the character of its value.
+std::optional<char32_t> firstZeroCharacter(const std::string& utf8);
+
+// Line breaks as the window's multi-line text field holds them: every
+// carriage return and line feed pair, lone line feed and lone carriage
+// return becomes a carriage return and a line feed (13, 10).
+std::string withCrLf(const std::string& text);
 
 // The number of characters (UTF-16 code units) the window would count.
 std::size_t characterCount(const std::string& utf8);

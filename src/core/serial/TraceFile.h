@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/transfer/LocalFile.h"
+#include "files/LocalFile.h"
 #include "serial/TrafficSink.h"
 
 #include <string>

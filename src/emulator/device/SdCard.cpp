@@ -1,6 +1,6 @@
 #include "SdCard.h"
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -22,11 +22,12 @@ IdentityText readIdentityText(Port& port, Operator* op)
         std::uint8_t b = 0;
         if (port.read(&b, 1) != 1 || b == 0 || b > 127)
             return identity;
-        if (identity.text.size() >= kMaxIdentityText) {
+        // Past the limit the text is still read to its end, so its rest is
+        // not taken for the status byte or for the answers of later commands.
+        if (identity.text.size() >= kMaxIdentityText)
             identity.cut = true;
-            return identity;
-        }
-        identity.text.push_back(static_cast<char>(b));
+        else
+            identity.text.push_back(static_cast<char>(b));
     }
 }
 

@@ -11,8 +11,8 @@ struct DeviceInfoParams {
     bool repeat = false; // Yes to "Repeat Device Info on Display?": the module shows it too
 };
 
-// The identity text is collected up to this many characters; a module that
-// keeps sending cannot make it grow without bound.
+// The identity text is kept up to this many characters; a module that keeps
+// sending cannot make it grow without bound. The rest is read and dropped.
 constexpr std::size_t kMaxIdentityText = 64 * 1024;
 
 struct IdentityText {
@@ -24,6 +24,7 @@ struct IdentityText {
 // Reads the identity text a byte at a time, each read under the port's
 // time-out for one byte: 1 to 127 are its characters; a 0 byte, a byte of 128
 // to 255 or a read that brings nothing ends it (the ending byte is not shown).
+// Characters past kMaxIdentityText are read to the end and dropped.
 // With an operator, it asks every kStopCheckBytes bytes whether to stop.
 IdentityText readIdentityText(Port& port, Operator* op = nullptr);
 

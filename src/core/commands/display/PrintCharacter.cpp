@@ -1,18 +1,31 @@
 #include "commands/display/PrintCharacter.h"
 
+#include "commands/SendableText.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
 
 std::uint8_t characterByte(const std::string& utf8)
 {
-    const Bytes bytes = textToBytes(utf8);
+    const Bytes bytes = textToBytes(withCrLf(utf8));
     return bytes.empty() ? 0 : bytes.front();
+}
+
+bool checkPrintCharacter(const CharacterParams& params, Operator& op)
+{
+    if (!checkBounds({params.at}, op))
+        return false;
+    // An empty field sends 0 on purpose; a character that becomes 0 is refused.
+    const std::string text = withCrLf(params.character);
+    if (text.empty() || characterByte(text) != 0)
+        return true;
+    op.message(zeroCharacterMessage(firstZeroCharacter(text).value_or(0)));
+    return false;
 }
 
 Outcome printCharacter(const CharacterParams& params, CommandContext& ctx)
 {
-    if (!checkBounds({params.at}, ctx.op))
+    if (!checkPrintCharacter(params, ctx.op))
         return Outcome::Refused;
     Bytes buf = packetHead('T', 'C');
     buf.push_back(textFlags(params.options));

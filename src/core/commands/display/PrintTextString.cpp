@@ -1,5 +1,6 @@
 #include "commands/display/PrintTextString.h"
 
+#include "commands/SendableText.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
@@ -8,12 +9,13 @@ bool checkPrintText(const PrintTextParams& params, Operator& op)
 {
     if (!checkBounds({params.at}, op))
         return false;
-    if (characterCount(params.text) > kMaxPrintText) {
+    const std::string text = withCrLf(params.text);
+    if (characterCount(text) > kMaxPrintText) {
         op.message("Text too long! No more than 291 characters can be printed at once.",
                    "Print Text Error");
         return false;
     }
-    return true;
+    return !refuseZeroCharacter(text, op);
 }
 
 Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)
@@ -23,7 +25,7 @@ Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)
     Bytes buf = packetHead('T', 'S');
     buf.push_back(textFlags(params.options));
     appendPoint(buf, params.at);
-    const Bytes text = textToBytes(params.text);
+    const Bytes text = textToBytes(withCrLf(params.text));
     buf.insert(buf.end(), text.begin(), text.end());
     buf.push_back(0);
     const int iBytesWritten = sendPacket(ctx, buf, false);

@@ -14,12 +14,13 @@ constexpr std::size_t kMaxPrintText = 291;
 
 struct PrintTextParams {
     Point at{};
-    std::string text = "Enter Text Here."; // UTF-8; line breaks as "\r\n"
+    std::string text = "Enter Text Here."; // UTF-8; every line break goes out as 13, 10
     TextOptions options{};
 };
 
 // The checks before anything is sent: the position through the bounds rule,
-// then the length of the text. A failed check is reported here; false returned.
+// then the length of the text (a line break counts two), then a character that
+// would go out as 0. A failed check is reported here; false returned.
 bool checkPrintText(const PrintTextParams& params, Operator& op);
 
 // Print Text String: checkPrintText, then 126, 84, 83 ('~', 'T', 'S'), flags,

@@ -1,5 +1,6 @@
 #include "commands/sd/SdFileCommands.h"
 
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "protocol/Text.h"
 
@@ -26,6 +27,8 @@ Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx)
         ctx.op.message("Number of bytes must be less than 255");
         return Outcome::Refused;
     }
+    if (refuseZeroCharacter(params.data, ctx.op))
+        return Outcome::Refused;
     Bytes buf = packetHead('S', 'w');
     buf.push_back(static_cast<std::uint8_t>(text.size()));
     buf.insert(buf.end(), text.begin(), text.end());
@@ -39,6 +42,8 @@ Outcome closeFile(CommandContext& ctx)
 
 Outcome eraseFile(const SdFileParams& params, CommandContext& ctx)
 {
+    if (refuseZeroCharacter(params.filename, ctx.op))
+        return Outcome::Refused;
     return sendWrappedAndReply(ctx, "Erase file: ", namedPacket('E', params.filename));
 }
 

@@ -30,7 +30,8 @@ Outcome openFileToRead(const SdFileParams& params, CommandContext& ctx);
 
 // Write to File (1049): 126, 83, 119 ('~', 'S', 'w'), the count n, then the n
 // text bytes; wrapped log "Write data to SD card: "; reply. More than 255
-// characters are refused with "Number of bytes must be less than 255".
+// characters are refused with "Number of bytes must be less than 255"; so is
+// a character that would go out as 0.
 Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx);
 
 // Close File (1051): 126, 83, 67 ('~', 'S', 'C'); wrapped log
@@ -38,7 +39,8 @@ Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx);
 Outcome closeFile(CommandContext& ctx);
 
 // Erase File (1052): 126, 83, 69 ('~', 'S', 'E'), name, 0; wrapped log
-// "Erase file: "; reply. The name's length is left to the dialog's limit.
+// "Erase file: "; reply. The name's length is left to the dialog's limit; a
+// character that would go out as 0 is refused.
 Outcome eraseFile(const SdFileParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -1,5 +1,6 @@
 #include "commands/sd/SdPackets.h"
 
+#include "commands/SendableText.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
@@ -12,7 +13,7 @@ bool isLongSdName(const std::string& name)
 bool refuseLongSdName(const std::string& name, Operator& op)
 {
     if (!isLongSdName(name))
-        return false;
+        return refuseZeroCharacter(name, op);
     op.message("Long filenames are not supported at this time.");
     return true;
 }

@@ -13,7 +13,8 @@ constexpr std::size_t kSdNameMax = 12;
 bool isLongSdName(const std::string& name);
 
 // The check the name commands repeat after their dialog: a longer name shows
-// "Long filenames are not supported at this time." and nothing is sent.
+// "Long filenames are not supported at this time." and nothing is sent; so
+// does a name with a character that would go out as 0 (refuseZeroCharacter).
 // Returns true when the name was refused.
 bool refuseLongSdName(const std::string& name, Operator& op);
 

@@ -1,9 +1,10 @@
 #include "commands/Stop.h"
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
-#include "commands/transfer/LocalFile.h"
-#include "commands/transfer/PartFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
+#include "files/ReplacingFile.h"
 
 namespace tavrel {
 
@@ -19,7 +20,7 @@ Outcome aborted(CommandContext& ctx, const std::string& text)
 // 6. The loop runs once even for an empty file, so that one 6 still goes out.
 // A stop ends it before the next block is read; the part file is then dropped
 // with the target untouched, and the module, left waiting, gives up.
-Outcome receiveBlocks(PartFile& part, const std::string& pcFile, std::uint32_t length,
+Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint32_t length,
                       CommandContext& ctx)
 {
     std::uint32_t remaining = length;
@@ -51,7 +52,9 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
         ctx.op.message("Long file names are not supported!");
         return Outcome::Refused;
     }
-    PartFile part(params.pcFile);
+    if (refuseZeroCharacter(name, ctx.op))
+        return Outcome::Refused;
+    ReplacingFile part(params.pcFile);
     if (!part.ready()) {
         ctx.op.message("File could not be opened for writing.");
         return Outcome::Refused;

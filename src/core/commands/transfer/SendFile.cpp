@@ -1,8 +1,9 @@
 #include "commands/Stop.h"
+#include "commands/SendableText.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
-#include "commands/transfer/LocalFile.h"
 #include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
 
 #include <system_error>
 
@@ -60,6 +61,8 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
         ctx.op.message("Long file names are not supported!");
         return Outcome::Refused;
     }
+    if (refuseZeroCharacter(name, ctx.op))
+        return Outcome::Refused;
     const std::filesystem::path path = localPath(params.pcFile);
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);

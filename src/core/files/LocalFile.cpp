@@ -1,4 +1,4 @@
-#include "commands/transfer/LocalFile.h"
+#include "files/LocalFile.h"
 
 namespace tavrel {
 

@@ -19,11 +19,9 @@ struct SaveResult {
     bool ok() const { return error == SaveError::None; }
 };
 
-// Saves a whole file so that a failure never leaves half of it behind: the
-// bytes go to a temporary file beside the target, which replaces the target
-// only once everything is written. A target the user may not write to is
-// refused like a file that cannot be opened. A symbolic link is followed, so
-// the file it names is replaced and the link stays.
+// Saves a whole file through a ReplacingFile, so that a failure never leaves
+// half of it behind: a target that cannot be replaced is refused (Open)
+// before anything is written; a failed write leaves the target as it was.
 SaveResult saveFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A whole file, or nullopt when it cannot be read or exceeds maxBytes.
