@@ -70,10 +70,14 @@ int CComPortSettingsDialog::exec()
         baud << m_comboBaud->itemText(i);
     m_comboBaud->setCurrentIndex(findPrefixItem(baud, m_strBaud));
 
-    QStringList ports;
-    for (int i = 0; i < m_comboPort->count(); ++i)
-        ports << m_comboPort->itemText(i);
-    const int port = findPrefixItem(ports, m_strPort);
+    // The port text is kept as it stands: a name that is not among the
+    // system's ports (typed earlier, given with --port, a socket:// name) is
+    // put at the top of the list, so OK opens the same port again.
+    int port = m_comboPort->findText(m_strPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (port < 0 && !m_strPort.isEmpty()) {
+        m_comboPort->insertItem(0, m_strPort);
+        port = 0;
+    }
     m_comboPort->setCurrentIndex(port);
     if (port < 0)
         m_comboPort->setEditText(QString());

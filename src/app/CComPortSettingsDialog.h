@@ -6,12 +6,16 @@
 class QComboBox;
 
 // "Open Com Port": the port (pick an item or type any text) and the rate.
+// The current port text is always offered selected: a name the system does
+// not list is added to the list rather than left out, so a port that worked
+// (a device path typed earlier, --port, socket://) is not lost on OK.
 class CComPortSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     static const QStringList& baudItems();
     // The first item that begins with `text` (letter case ignored), searching
     // from the second item on and trying the first item last; -1 for none.
+    // The rate list selects by it.
     static int findPrefixItem(const QStringList& items, const QString& text);
 
     explicit CComPortSettingsDialog(QWidget* parent = nullptr, const QStringList& portItems = {});

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "PlainButtonStyle.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -10,6 +11,7 @@ CTavrel_InterfaceApp::CTavrel_InterfaceApp(int& argc, char** argv) : QApplicatio
 {
     setApplicationName(AppInfo::kName);
     setApplicationVersion(QStringLiteral("1.0"));
+    PlainButtonStyle::install();
 }
 
 int CTavrel_InterfaceApp::InitInstance()

@@ -5,6 +5,7 @@
 #include "serial/TracingPort.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -104,13 +105,25 @@ int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
     return exitOf(outcome);
 }
 
-int CliRunner::runScript(std::istream& in)
+int CliRunner::runScript(std::istream& in, const std::string& name)
 {
     int worst = kExitOk;
     std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (;;) {
+        const ScriptLine read = readScriptLine(in, line);
+        if (read == ScriptLine::End)
+            break;
         ++lineNo;
+        if (read == ScriptLine::Unreadable) {
+            m_op.error("tavrel-cli: cannot read the script " + name);
+            return std::max(worst, static_cast<int>(kExitUsage));
+        }
+        if (read == ScriptLine::TooLong) {
+            m_op.error("tavrel-cli: line " + std::to_string(lineNo) + " is longer than " +
+                       std::to_string(kMaxScriptLine) + " bytes");
+            return std::max(worst, static_cast<int>(kExitRefused));
+        }
         const auto words = scriptWords(line);
         if (!words) {
             m_op.error("tavrel-cli: line " + std::to_string(lineNo) + ": a quote is not closed");
@@ -181,13 +194,18 @@ int CliRunner::run(const std::vector<std::string>& argv)
             return kExitUsage;
         }
         if (script == "-")
-            return runScript(std::cin);
-        std::ifstream in(script);
+            return runScript(std::cin, "from standard input");
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            m_op.error("tavrel-cli: cannot read the script " + script + ": it is a folder");
+            return kExitUsage;
+        }
+        std::ifstream in(script, std::ios::binary);
         if (!in) {
             m_op.error("tavrel-cli: cannot read the script " + script);
             return kExitUsage;
         }
-        return runScript(in);
+        return runScript(in, script);
     }
     if (words.empty()) {
         m_op.error("tavrel-cli: no command given (see --help)");

@@ -31,7 +31,8 @@ public:
 
 private:
     int runWords(const std::vector<std::string>& words, bool inScript);
-    int runScript(std::istream& in);
+    // `name` says where the script comes from, for a message that it cannot be read.
+    int runScript(std::istream& in, const std::string& name);
     // Opens the port the first time a command needs it.
     bool ensurePort();
 

@@ -35,3 +35,21 @@ std::optional<std::vector<std::string>> scriptWords(const std::string& line)
         words.push_back(word);
     return words;
 }
+
+ScriptLine readScriptLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    char c = 0;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n')
+            return ScriptLine::Line;
+        if (line.size() >= kMaxScriptLine)
+            return ScriptLine::TooLong;
+        line += c;
+    }
+    if (in.bad())
+        return ScriptLine::Unreadable;
+    return any ? ScriptLine::Line : ScriptLine::End;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,3 +11,16 @@
 // Empty for a blank line or a comment (first non-blank character '#');
 // nullopt when a quote is left open.
 std::optional<std::vector<std::string>> scriptWords(const std::string& line);
+
+// The longest script line taken, in bytes; a longer one is refused, never held.
+constexpr std::size_t kMaxScriptLine = 1024 * 1024;
+
+enum class ScriptLine {
+    Line,       // `line` holds the next line, without its line feed
+    End,        // nothing more to read
+    TooLong,    // more than kMaxScriptLine bytes before the line feed
+    Unreadable, // the stream failed (a folder, a read error)
+};
+
+// The next line of a script, holding at most kMaxScriptLine bytes of it.
+ScriptLine readScriptLine(std::istream& in, std::string& line);

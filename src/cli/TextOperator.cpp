@@ -1,6 +1,7 @@
 #include "TextOperator.h"
 
 #include "StopSignal.h"
+#include "TerminalText.h"
 
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
     : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal)
@@ -23,6 +24,11 @@ std::string TextOperator::lines(const std::string& text)
     return out;
 }
 
+std::string TextOperator::shown(const std::string& text) const
+{
+    return m_escapeControls ? escapeControls(lines(text)) : lines(text);
+}
+
 void TextOperator::setStatus(const std::string& text)
 {
     m_status = text;
@@ -32,13 +38,13 @@ void TextOperator::setStatus(const std::string& text)
 void TextOperator::message(const std::string& text, const std::string& caption)
 {
     std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
-                 lines(text).c_str());
+                 shown(text).c_str());
     std::fflush(m_out);
 }
 
 void TextOperator::showText(const std::string& title, const std::string& text)
 {
-    std::string body = lines(text);
+    std::string body = shown(text);
     if (!body.empty() && body.back() != '\n')
         body += '\n';
     std::fprintf(m_out, "[viewer %s]\n%s[end viewer]\n", title.c_str(), body.c_str());
@@ -71,7 +77,7 @@ void TextOperator::endCommand()
         showProgress(false);
     if (!m_touched)
         return;
-    std::fprintf(m_out, "%s\n", lines(m_status).c_str());
+    std::fprintf(m_out, "%s\n", shown(m_status).c_str());
     std::fflush(m_out);
     m_touched = false;
 }

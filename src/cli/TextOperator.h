@@ -29,14 +29,21 @@ public:
     void endCommand();
     // A line on standard error (refusals of the command line).
     void error(const std::string& text);
+    // Escape control characters in what goes to standard output (see
+    // TerminalText.h): for a terminal. Off, the text goes out byte for byte.
+    void setEscapeControls(bool on) { m_escapeControls = on; }
     // Each carriage return and line feed (or either alone) as one line break.
     static std::string lines(const std::string& text);
 
 private:
+    // What goes to standard output: line breaks as lines, escaped if asked.
+    std::string shown(const std::string& text) const;
+
     std::FILE* m_out;
     std::FILE* m_err;
     bool m_progressToTerminal;
     bool m_progressShown = false;
+    bool m_escapeControls = false;
     bool m_touched = false;
     std::string m_status;
 };

@@ -2,11 +2,14 @@
 #include "CliRunner.h"
 #include "FakePort.h"
 #include "ScriptWords.h"
+#include "TerminalText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -197,4 +200,127 @@ TEST(CliRunner, ATextWithACharacterThatWouldGoOutAsZeroIsRefusedWith2)
                   "[message] The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module "
                   "would receive it as a 0 byte, the end of the text.\n");
     }
+}
+
+TEST(CliRunner, AScriptThatIsAFolderExits1WithAMessage)
+{
+    Cli cli;
+    EXPECT_EQ(cli.run({"--script", ::testing::TempDir()}), 1);
+    EXPECT_TRUE(cli.port.writes().empty());
+    EXPECT_NE(cli.stderrText().find("cannot read the script"), std::string::npos);
+}
+
+TEST(CliRunner, AScriptLineOver1MiBIsRefusedWith2)
+{
+    const std::size_t mib = 1024 * 1024;
+    const struct {
+        std::size_t lineLength;
+        int exit;
+        std::size_t writes;
+    } cases[] = {
+        {mib, 0, 3},     // a command padded with blanks to exactly 1 MiB still runs
+        {mib + 1, 2, 1}, // one byte more: refused, and the script ends there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lineLength);
+        Cli cli;
+        cli.port.feed({6}, 20);
+        cli.port.feedAt(300, {6});
+        cli.port.feedAt(600, {6});
+        std::string padded = "clear-screen";
+        padded.resize(c.lineLength, ' ');
+        EXPECT_EQ(
+            cli.run({"--script", writeScript("clear-screen\n" + padded + "\nclear-screen\n")}),
+            c.exit);
+        EXPECT_EQ(cli.port.writes().size(), c.writes);
+    }
+}
+
+// Endless zeros that count what was taken, like /dev/zero.
+class EndlessZeros : public std::streambuf {
+public:
+    std::size_t served = 0;
+
+protected:
+    int_type underflow() override
+    {
+        if (served > 64 * 1024 * 1024)
+            return traits_type::eof(); // a reader that never stops gives up here
+        std::fill(std::begin(m_chunk), std::end(m_chunk), '\0');
+        setg(m_chunk, m_chunk, m_chunk + sizeof m_chunk);
+        served += sizeof m_chunk;
+        return traits_type::to_int_type(m_chunk[0]);
+    }
+
+private:
+    char m_chunk[4096];
+};
+
+// A stream whose reads fail, as reading a folder does.
+class FailingReads : public std::streambuf {
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST(ScriptLines, ALineEndlessOrFailingIsReportedWithoutHoldingMoreThan1MiB)
+{
+    EndlessZeros zeros;
+    std::istream endless(&zeros);
+    std::string line;
+    EXPECT_EQ(readScriptLine(endless, line), ScriptLine::TooLong);
+    EXPECT_LE(line.size(), kMaxScriptLine);
+    EXPECT_LE(zeros.served, kMaxScriptLine + 4096);
+
+    FailingReads failing;
+    std::istream broken(&failing);
+    EXPECT_EQ(readScriptLine(broken, line), ScriptLine::Unreadable);
+
+    std::istringstream text("one\n\nlast");
+    const ScriptLine expected[] = {ScriptLine::Line, ScriptLine::Line, ScriptLine::Line,
+                                   ScriptLine::End};
+    const char* lines[] = {"one", "", "last", ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(readScriptLine(text, line), expected[i]);
+        EXPECT_EQ(line, lines[i]);
+    }
+}
+
+TEST(CliRunner, ModuleTextOnATerminalHasItsControlCharactersEscaped)
+{
+    // The identity text would retitle the terminal, then carries a tab and a line break.
+    const Bytes identity = {0x1B, ']',  '0', ';', 'o',  'w',  'n', 'e', 'd',
+                            0x07, '\t', 'o', 'k', '\r', '\n', 'x', 0,   6};
+    const struct {
+        bool terminal;
+        std::string viewer;
+    } cases[] = {
+        {true, "\\x1b]0;owned\\x07\tok\nx"},
+        {false, "\x1b]0;owned\x07\tok\nx"}, // piped: byte for byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        Cli cli;
+        cli.op.setEscapeControls(c.terminal);
+        cli.port.respond([&identity](FakePort& p, const Bytes&) { p.feed(identity); });
+        EXPECT_EQ(cli.run({"device-info"}), 0);
+        EXPECT_EQ(cli.stdoutText(), "[viewer Device Info:]\n" + c.viewer +
+                                        "\n[end viewer]\nGet Info: 126,71 : 4 bytes written\n"
+                                        "> Command Acknowledged\n");
+    }
+}
+
+TEST(TerminalText, EscapesC0DelAndC1ControlsButNotTabsLineFeedsOrOtherText)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain \xC3\xA9 \xE2\x82\xAC\t\n", "plain \xC3\xA9 \xE2\x82\xAC\t\n"},
+        {std::string("\0\x01\x1b\r\x7f", 5), "\\x00\\x01\\x1b\\x0d\\x7f"},
+        {"\xC2\x9B"
+         "2J \xC2\x80\xC2\xA0",
+         "\\x9b2J \\x80\xC2\xA0"}, // U+00A0 is no control
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeControls(c.text), c.shown);
 }

@@ -57,5 +57,22 @@ TEST(CliE2E, aSilentModuleIsExitStatusThree)
     EXPECT_EQ(r.out, "Erase Screen: 126,71,69 : 3 bytes written\n> No response!\n");
 }
 
+TEST(CliE2E, aScriptThatCannotBeReadOrNeverEndsItsLineIsRefused)
+{
+    const struct {
+        const char* script;
+        int exit;
+    } cases[] = {
+        {"/", 1},         // a folder
+        {"/dev/zero", 2}, // one endless line: refused after 1 MiB, not held whole
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram(TAVREL_CLI, {"--script", c.script});
+        EXPECT_EQ(r.exitStatus, c.exit) << c.script << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.script;
+        EXPECT_NE(r.err.find("tavrel-cli: "), std::string::npos) << c.script;
+    }
+}
+
 } // namespace
 } // namespace tavrel::test

@@ -98,21 +98,62 @@ private slots:
         QCOMPARE(CComPortSettingsDialog::findPrefixItem(items, text), index);
     }
 
-    void portDialogOffersTheTextsAndEmptiesAnUnknownPort()
+    void portDialogKeepsAPortNameTheSystemDoesNotList_data()
     {
-        CComPortSettingsDialog d(nullptr, {"/dev/ttyS0", "emulator"});
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("shown");
+        const QStringList system = {"/dev/ttyS0", "/dev/pts/30", "emulator"};
+        QTest::newRow("socket name")
+            << "socket://127.0.0.1:9" << (QStringList{"socket://127.0.0.1:9"} + system)
+            << "socket://127.0.0.1:9";
+        // Not taken for the longer name it begins.
+        QTest::newRow("device path")
+            << "/dev/pts/3" << (QStringList{"/dev/pts/3"} + system) << "/dev/pts/3";
+        QTest::newRow("listed already") << "emulator" << system << "emulator";
+        QTest::newRow("letter case kept")
+            << "/dev/TTYS0" << (QStringList{"/dev/TTYS0"} + system) << "/dev/TTYS0";
+        QTest::newRow("no name") << "" << system << "";
+    }
+    void portDialogKeepsAPortNameTheSystemDoesNotList()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, shown);
+        CComPortSettingsDialog d(nullptr, {"/dev/ttyS0", "/dev/pts/30", "emulator"});
         QCOMPARE(d.windowTitle(), QString("Open Com Port"));
-        d.m_strPort = "socket://127.0.0.1:9";
+        d.m_strPort = current;
         d.m_strBaud = "9600";
-        whenModal([](QWidget* w) {
+        QStringList seen;
+        QString field;
+        whenModal([&](QWidget* w) {
             auto* dlg = qobject_cast<CComPortSettingsDialog*>(w);
-            QCOMPARE(dlg->m_comboPort->currentText(), QString());
+            for (int i = 0; i < dlg->m_comboPort->count(); ++i)
+                seen << dlg->m_comboPort->itemText(i);
+            field = dlg->m_comboPort->currentText();
             QCOMPARE(dlg->m_comboBaud->currentText(), QString("9600"));
             dlg->findChild<QPushButton*>("1")->click();
         });
         QCOMPARE(d.exec(), int(QDialog::Accepted));
-        QCOMPARE(d.m_strPort, QString()); // OK with the empty field empties the port text
+        QCOMPARE(seen, listed);
+        QCOMPARE(field, shown);
+        QCOMPARE(d.m_strPort, shown); // OK keeps the port text
         QCOMPARE(d.m_strBaud, QString("9600"));
+    }
+
+    void aPortThatWorkedOpensAgainAfterOpenPortAndOk()
+    {
+        Rig rig;
+        rig.dlg.link().setTexts("fake", "115200"); // as --port fake would set it
+        // OK without touching the field: whatever it shows is kept.
+        whenModal([](QWidget* w) {
+            auto* d = qobject_cast<CComPortSettingsDialog*>(w);
+            QVERIFY(d);
+            d->findChild<QPushButton*>("1")->click();
+        });
+        rig.dlg.onOpenPort();
+        QCOMPARE(rig.status(), QString("COM Port open successful."));
+        QCOMPARE(rig.opens, 1);
     }
 
     void cancelChangesNothing()
