@@ -6,12 +6,14 @@
 #include "DialogTextEdit.h"
 #include "DialogUnits.h"
 #include "ElidedLabel.h"
+#include "TrafficWindow.h"
 #include "auxio/AuxioHandlers.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
 #include "display/DisplayHandlers.h"
 #include "image/ImageHandlers.h"
 #include "sd/SdHandlers.h"
+#include "serial/TracingPort.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,11 +22,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(std::move(opener))
+    : QDialog(parent), m_link(tracingOpener(std::move(opener), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -49,8 +52,13 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
         QMenu menu(this);
         menu.addAction(QStringLiteral("&About Tavrel_Interface..."), this,
                        &CTavrel_InterfaceDlg::showAbout);
+        QAction* traffic = menu.addAction(QStringLiteral("Show &Traffic"), this,
+                                          &CTavrel_InterfaceDlg::showTraffic);
+        traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
         menu.exec(mapToGlobal(pos));
     });
+    auto* trafficKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(trafficKey, &QShortcut::activated, this, &CTavrel_InterfaceDlg::showTraffic);
 
     connect(button(1004), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onOpenPort);
     connect(button(1007), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClosePort);
@@ -204,6 +212,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     if (m_busy)
         return;
     m_busy = true;
+    m_op->beginCommand();
     CommandContext ctx = context();
     procedure(ctx);
     m_busy = false;
@@ -280,6 +289,15 @@ void CTavrel_InterfaceDlg::onQuit()
     m_link.CloseComPort(*m_op);
     showPortDisplay();
     accept();
+}
+
+void CTavrel_InterfaceDlg::showTraffic()
+{
+    if (!m_trafficWindow)
+        m_trafficWindow = new TrafficWindow(m_traffic, this);
+    m_trafficWindow->show();
+    m_trafficWindow->raise();
+    m_trafficWindow->activateWindow();
 }
 
 void CTavrel_InterfaceDlg::showAbout()

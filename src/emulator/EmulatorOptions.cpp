@@ -64,6 +64,8 @@ bool takeValue(const std::string& option, const std::string& value, EmulatorOpti
         options.sdFolder = value;
     else if (option == "--screenshot")
         options.screenshot = value;
+    else if (option == "--trace")
+        options.trace = value;
     else if (option == "--baud")
         ok = wholeNumber(value, 1, 4000000, options.baud);
     else if (option == "--fault")
@@ -79,7 +81,7 @@ bool takesValue(const std::string& option)
 {
     return option == "--link" || option == "--tcp" || option == "--sd" ||
            option == "--screenshot" || option == "--baud" || option == "--fault" ||
-           option == "--parent";
+           option == "--parent" || option == "--trace";
 }
 
 } // namespace
@@ -134,6 +136,8 @@ const char* EmulatorOptions::usage()
            "                      removed at exit)\n"
            "  --headless          no window\n"
            "  --screenshot FILE   write the screen as PNG at exit and on SIGUSR1\n"
+           "  --trace FILE        write what the module saw to FILE, in tavrel-cli's trace\n"
+           "                      format (TX from the console, RX from the module)\n"
            "  --baud RATE         pace bytes in and out at RATE baud, 8N1 (default: no pacing)\n"
            "  --fault MODE        misbehave on purpose: silent, nak, garbage, slow=MS,\n"
            "                      hangup-after=N\n"

@@ -21,6 +21,7 @@ struct EmulatorOptions {
     std::string sdFolder; // empty: a new temporary folder
     bool headless = false;
     std::string screenshot;
+    std::string trace; // --trace FILE: what crossed the line, in the console's trace format
     long baud = 0; // 0: no pacing
     Fault fault;
     long parentPid = 0; // --parent: end when this process is gone; 0 for none

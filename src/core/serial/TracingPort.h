@@ -2,6 +2,7 @@
 
 #include "serial/Clock.h"
 #include "serial/Port.h"
+#include "serial/SerialLink.h"
 #include "serial/TrafficSink.h"
 
 #include <memory>
@@ -33,5 +34,9 @@ private:
     TrafficSink& m_sink;
     std::int64_t m_openedUs;
 };
+
+// An opener whose ports record their traffic into `sink` (which, like the
+// clock, must outlive every port it opens).
+PortOpener tracingOpener(PortOpener inner, Clock& clock, TrafficSink& sink);
 
 } // namespace tavrel
