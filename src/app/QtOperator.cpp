@@ -15,7 +15,8 @@
 
 QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar)
     : m_owner(owner), m_statusWindow(statusWindow), m_progressBar(progressBar),
-      m_stopButton(new QPushButton(QStringLiteral("Stop"), progressBar->parentWidget()))
+      m_stopButton(new QPushButton(QStringLiteral("Stop"),
+                                   progressBar ? progressBar->parentWidget() : owner))
 {
     m_stopButton->setObjectName(QStringLiteral("stop"));
     m_stopButton->setAutoDefault(false);
