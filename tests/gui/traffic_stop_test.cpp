@@ -129,10 +129,11 @@ private slots:
         int clicks = 0;
         connect(&other, &QPushButton::clicked, [&] { ++clicks; });
         bool asked = false;
+        bool stopShown = false;
         bool stopped = false;
-        rig.dlg.runCommand([&](CommandContext& ctx) {
+        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
             ctx.op.showProgress(true);
-            QVERIFY(rig.dlg.op().stopButton()->isVisible());
+            stopShown = rig.dlg.op().stopButton()->isVisible();
             asked = ctx.op.stopRequested(); // nothing pressed yet
             // A click on another button is swallowed while the command runs.
             postClick(&other);
@@ -141,6 +142,7 @@ private slots:
             ctx.op.showProgress(false);
             return Outcome::Stopped;
         });
+        QVERIFY(stopShown);
         QVERIFY(!asked);
         QVERIFY(stopped);
         QCOMPARE(clicks, 0);
@@ -152,7 +154,7 @@ private slots:
 
         // The Stop button, in the next command: the earlier stop is forgotten.
         bool before = true;
-        rig.dlg.runCommand([&](CommandContext& ctx) {
+        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
             ctx.op.showProgress(true);
             before = ctx.op.stopRequested();
             rig.dlg.op().stopButton()->click();
