@@ -42,8 +42,8 @@ void TracingPort::record(std::int64_t atUs, Direction direction, const std::uint
 PortOpener tracingOpener(PortOpener inner, Clock& clock, TrafficSink& sink)
 {
     return [inner = std::move(inner), &clock, &sink](const std::string& portText,
-                                                      const std::string& baudText,
-                                                      OpenError& error) -> std::unique_ptr<Port> {
+                                                     const std::string& baudText,
+                                                     OpenError& error) -> std::unique_ptr<Port> {
         std::unique_ptr<Port> port = inner(portText, baudText, error);
         if (!port)
             return port;

@@ -1,5 +1,5 @@
-#include "commands/Stop.h"
 #include "commands/SendableText.h"
+#include "commands/Stop.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
