@@ -11,12 +11,6 @@ std::int64_t SteadyClock::nowMs() const
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t SteadyClock::nowUs() const
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void SteadyClock::pause(int ms)
 {
     if (ms > 0)

@@ -12,9 +12,6 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t nowMs() const = 0;
-    // The same count in microseconds, for the traffic's timestamps; a clock
-    // that only counts milliseconds gives whole milliseconds.
-    virtual std::int64_t nowUs() const { return nowMs() * 1000; }
     virtual void pause(int ms) = 0;
     virtual std::int64_t nowUs() const { return nowMs() * 1000; }
     virtual void pauseUs(std::int64_t us)
@@ -28,7 +25,6 @@ public:
 class SteadyClock : public Clock {
 public:
     std::int64_t nowMs() const override;
-    std::int64_t nowUs() const override;
     void pause(int ms) override;
     std::int64_t nowUs() const override;
     void pauseUs(std::int64_t us) override;
