@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-void installAboutEntry(QWidget* window, std::function<void()> showAbout)
+void installAboutEntry(QWidget* window, QMenu*, std::function<void()> showAbout)
 {
     const HWND hwnd = reinterpret_cast<HWND>(window->winId());
     HMENU menu = ::GetSystemMenu(hwnd, FALSE);

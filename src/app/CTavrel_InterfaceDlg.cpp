@@ -9,20 +9,24 @@
 #include "ElidedLabel.h"
 #include "MainButtons.h"
 #include "MainWindowIds.h"
+#include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
+#include "serial/TracingPort.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(std::move(opener))
+    : QDialog(parent), m_link(tracingOpener(std::move(opener), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -40,7 +44,18 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     setBackgroundColor(kBlack);
     showPortDisplay();
 
-    installAboutEntry(this, [this] { showAbout(); });
+    // The window's context menu: Show Traffic, and About where the platform's
+    // system menu takes no entries of ours.
+    auto* menu = new QMenu(this);
+    installAboutEntry(this, menu, [this] { showAbout(); });
+    QAction* traffic =
+        menu->addAction(QStringLiteral("Show &Traffic"), this, &CTavrel_InterfaceDlg::showTraffic);
+    traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& pos) { menu->exec(mapToGlobal(pos)); });
+    auto* trafficKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(trafficKey, &QShortcut::activated, this, &CTavrel_InterfaceDlg::showTraffic);
 }
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
@@ -153,6 +168,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     if (m_busy)
         return;
     m_busy = true;
+    m_op->beginCommand();
     CommandContext ctx = context();
     procedure(ctx);
     m_busy = false;
@@ -229,6 +245,15 @@ void CTavrel_InterfaceDlg::onQuit()
     m_link.CloseComPort(*m_op);
     showPortDisplay();
     accept();
+}
+
+void CTavrel_InterfaceDlg::showTraffic()
+{
+    if (!m_trafficWindow)
+        m_trafficWindow = new TrafficWindow(m_traffic, this);
+    m_trafficWindow->show();
+    m_trafficWindow->raise();
+    m_trafficWindow->activateWindow();
 }
 
 void CTavrel_InterfaceDlg::showAbout()

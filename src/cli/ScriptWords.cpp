@@ -45,6 +45,10 @@ ScriptLine readScriptLine(std::istream& in, std::string& line)
         any = true;
         if (c == '\n')
             return ScriptLine::Line;
+        if (c == '\r' && in.peek() == '\n') { // a CR LF line end, as Windows editors write
+            in.get(c);
+            return ScriptLine::Line;
+        }
         if (line.size() >= kMaxScriptLine)
             return ScriptLine::TooLong;
         line += c;

@@ -16,9 +16,9 @@ std::optional<std::vector<std::string>> scriptWords(const std::string& line);
 constexpr std::size_t kMaxScriptLine = 1024 * 1024;
 
 enum class ScriptLine {
-    Line,       // `line` holds the next line, without its line feed
+    Line,       // `line` holds the next line, without its line feed (or CR LF)
     End,        // nothing more to read
-    TooLong,    // more than kMaxScriptLine bytes before the line feed
+    TooLong,    // more than kMaxScriptLine bytes before the line end
     Unreadable, // the stream failed (a folder, a read error)
 };
 

@@ -1,8 +1,10 @@
 #include "CliRunner.h"
 #include "ProgramArguments.h"
+#include "StopSignal.h"
 
 int main(int argc, char** argv)
 {
+    StopSignal::install();
     tavrel::SteadyClock clock;
     TextOperator op(stdout, stderr, stderrIsTerminal());
     op.setEscapeControls(stdoutIsTerminal());              // piped or redirected: byte for byte

@@ -285,6 +285,33 @@ TEST(ScriptLines, ALineEndlessOrFailingIsReportedWithoutHoldingMoreThan1MiB)
     }
 }
 
+TEST(ScriptLines, ACrLfLineEndIsNotCountedInTheLine)
+{
+    const std::string full(kMaxScriptLine, 'x');
+    const struct {
+        std::string text;
+        std::vector<ScriptLine> reads;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one\r\ntwo\r\n",
+         {ScriptLine::Line, ScriptLine::Line, ScriptLine::End},
+         {"one", "two", ""}},
+        {"a\rb\n", {ScriptLine::Line, ScriptLine::End}, {"a\rb", ""}}, // a lone CR is kept
+        {full + "\r\nnext\n", {ScriptLine::Line, ScriptLine::Line}, {full, "next"}},
+        {full + "\rx\n", {ScriptLine::TooLong}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        std::istringstream in(c.text);
+        std::string line;
+        for (std::size_t i = 0; i < c.reads.size(); ++i) {
+            EXPECT_EQ(readScriptLine(in, line), c.reads[i]);
+            if (i < c.lines.size())
+                EXPECT_TRUE(line == c.lines[i]) << i; // no 1 MiB dump on failure
+        }
+    }
+}
+
 TEST(CliRunner, ModuleTextOnATerminalHasItsControlCharactersEscaped)
 {
     // The identity text would retitle the terminal, then carries a tab and a line break.

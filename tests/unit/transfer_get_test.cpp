@@ -200,12 +200,12 @@ TEST_F(GetFileTest, RefusedBeforeAnythingIsSent)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {(folder.path() / "report_2009.txt").string(), "Long file names are not supported!"},
-        {(folder.path() / "A.DIR").string(), "File could not be opened for writing."},
-        {(folder.path() / "A\xE3\x80\x80.TXT").string(),
+        {folder.file("report_2009.txt"), "Long file names are not supported!"},
+        {folder.file("A.DIR"), "File could not be opened for writing."},
+        {folder.file("A\xE3\x80\x80.TXT"),
          "The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module would receive it "
          "as a 0 byte, the end of the text."},
-        {(folder.path() / "NOWHERE" / "A.TXT").string(), "File could not be opened for writing."},
+        {folder.file("NOWHERE/A.TXT"), "File could not be opened for writing."},
     };
     for (const Case& c : cases) {
         VirtualClock clk;

@@ -169,7 +169,7 @@ TEST_F(SendFileTest, AFinalStatusOtherThanSixIsReportedAsAFailedTransmit)
 TEST_F(SendFileTest, RefusedBeforeAnythingIsSent)
 {
     fs::create_directories(folder.path() / "DIR");
-    const std::string big = (folder.path() / "BIG.BIN").string();
+    const std::string big = folder.file("BIG.BIN");
     std::ofstream(big).close();
     fs::resize_file(big, std::uintmax_t{1} << 32); // sparse: takes no room
     struct Case {
@@ -178,8 +178,8 @@ TEST_F(SendFileTest, RefusedBeforeAnythingIsSent)
     };
     const std::vector<Case> cases = {
         {folder.put("report_2009.txt", Bytes{1}), "Long file names are not supported!"},
-        {(folder.path() / "MISSING.TXT").string(), "File could not be opened."},
-        {(folder.path() / "DIR").string(), "File could not be opened."},
+        {folder.file("MISSING.TXT"), "File could not be opened."},
+        {folder.file("DIR"), "File could not be opened."},
         {folder.put("A\xE3\x80\x80.TXT", Bytes{1}),
          "The character \"\xE3\x80\x80\" (U+3000) cannot be sent: the module would receive it "
          "as a 0 byte, the end of the text."},
