@@ -1,7 +1,9 @@
 #include "CFileDirectoryDialog.h"
 
+#include "DialogTextEdit.h"
 #include "DialogUnits.h"
 
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -12,11 +14,18 @@ CFileDirectoryDialog::CFileDirectoryDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(m_strTitle);
     setFixedSize(du.size(263, 258));
 
-    m_edit = new QPlainTextEdit(this);
+    // Listings line up in a fixed-pitch font; scroll bars show when the
+    // text is longer or wider than the box.
+    m_edit = new DialogTextEdit(this);
     m_edit->setObjectName(QStringLiteral("1018"));
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    fixed.setPointSize(font().pointSize());
+    m_edit->setFont(fixed);
     du.place(m_edit, 19, 20, 215, 200);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "PlainButtonStyle.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -10,6 +11,7 @@ CTavrel_InterfaceApp::CTavrel_InterfaceApp(int& argc, char** argv) : QApplicatio
 {
     setApplicationName(AppInfo::kName);
     setApplicationVersion(QStringLiteral("1.0"));
+    PlainButtonStyle::install();
 }
 
 int CTavrel_InterfaceApp::InitInstance()
@@ -20,7 +22,8 @@ int CTavrel_InterfaceApp::InitInstance()
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("The port text to start with: a device "
-                                                       "path, socket://HOST:PORT or emulator."),
+                                                       "path, socket://HOST:PORT, emulator "
+                                                       "or emulator:new."),
                                         QStringLiteral("NAME"));
     const QCommandLineOption baudOption(
         QStringLiteral("baud"), QStringLiteral("The rate to start with."), QStringLiteral("RATE"));

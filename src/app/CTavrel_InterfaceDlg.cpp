@@ -3,7 +3,9 @@
 #include "AppIcon.h"
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
+#include "DialogTextEdit.h"
 #include "DialogUnits.h"
+#include "ElidedLabel.h"
 #include "auxio/AuxioHandlers.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
@@ -12,7 +14,6 @@
 #include "sd/SdHandlers.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,8 +30,12 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     setWindowIcon(AppIcon::icon());
     setFont(DialogUnits::dialogFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     buildLayout();
+    // The first control has the focus when the window opens, not the default
+    // button: a first Enter or Space must not end the program.
+    button(1004)->setFocus();
     m_op = std::make_unique<QtOperator>(this, m_status, m_progress);
 
     setForegroundColor(kWhite);
@@ -72,7 +77,9 @@ QPushButton* CTavrel_InterfaceDlg::addButton(int id, const QString& caption, int
 void CTavrel_InterfaceDlg::buildLayout()
 {
     const DialogUnits du(this);
-    setFixedSize(du.size(484, 332));
+    // Opens at its designed size, never smaller; it may grow.
+    resize(du.size(484, 332));
+    setMinimumSize(du.size(484, 332));
     auto group = [&](const QString& title, int x, int y, int w, int h) {
         du.place(new QGroupBox(title, this), x, y, w, h);
     };
@@ -100,9 +107,11 @@ void CTavrel_InterfaceDlg::buildLayout()
 
     addButton(1004, QStringLiteral("Open Port"), 18, 30, 69, 30);
     addButton(1007, QStringLiteral("Close Port"), 18, 66, 69, 30);
-    m_portDisplay = label(QString(), 101, 30, 71, 9);
+    m_portDisplay = new ElidedLabel(this);
     m_portDisplay->setObjectName(QStringLiteral("1005"));
-    m_portDisplay->setWordWrap(false);
+    du.place(m_portDisplay, 101, 30, 71, 9);
+    m_portState = label(QString(), 101, 40, 60, 9);
+    m_portState->setObjectName(QStringLiteral("portState"));
     label(QStringLiteral("Note:  Be sure to \"Open\" your port before sending commands."), 96, 54,
           60, 36);
 
@@ -159,25 +168,30 @@ void CTavrel_InterfaceDlg::buildLayout()
     m_progress->hide();
 
     label(QStringLiteral("Status Window"), 12, 282, 60, 8);
-    m_status = new QPlainTextEdit(this);
+    // Enter in the status window presses Quit, the default button. Lines
+    // scroll sideways rather than wrap, without a bar that would hide the
+    // reply line under the log line.
+    m_status = new DialogTextEdit(this);
     m_status->setObjectName(QStringLiteral("1006"));
     m_status->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    du.place(m_status, 28, 292, 397, 27);
-    // Enter in the status window goes to the default button, as in any dialog.
-    m_status->installEventFilter(this);
+    m_status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    placeGrowingControls();
 }
 
-bool CTavrel_InterfaceDlg::eventFilter(QObject* watched, QEvent* event)
+void CTavrel_InterfaceDlg::placeGrowingControls()
 {
-    if (watched == m_status && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            button(1)->click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    const DialogUnits du(this);
+    const QSize gained = (size() - du.size(484, 332)).expandedTo(QSize(0, 0));
+    m_status->setGeometry(
+        du.rect(28, 292, 397, 27).adjusted(0, 0, gained.width(), gained.height()));
+    button(1)->setGeometry(du.rect(432, 264, 50, 28).translated(gained.width(), 0));
+}
+
+void CTavrel_InterfaceDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeGrowingControls();
 }
 
 CommandContext CTavrel_InterfaceDlg::context()
@@ -193,6 +207,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     CommandContext ctx = context();
     procedure(ctx);
     m_busy = false;
+    showPortDisplay();
 }
 
 ColorRef CTavrel_InterfaceDlg::foregroundColor() const
@@ -223,7 +238,12 @@ void CTavrel_InterfaceDlg::presetPort(const QString& portText, const QString& ba
 
 void CTavrel_InterfaceDlg::showPortDisplay()
 {
-    m_portDisplay->setText(QString::fromStdString(m_link.displayText()));
+    m_portDisplay->setFullText(QString::fromStdString(m_link.displayText()));
+    const bool open = m_link.isOpen();
+    m_portState->setText(open ? QStringLiteral("(open)") : QStringLiteral("(not open)"));
+    // The port text is greyed while no port is open (still enabled, so its
+    // tooltip shows).
+    m_portDisplay->setForegroundRole(open ? QPalette::WindowText : QPalette::PlaceholderText);
 }
 
 void CTavrel_InterfaceDlg::onOpenPort()
@@ -241,11 +261,13 @@ void CTavrel_InterfaceDlg::onOpenPort()
     // The new choice shows at once, even when opening fails.
     showPortDisplay();
     m_link.openAndReport(*m_op);
+    showPortDisplay();
 }
 
 void CTavrel_InterfaceDlg::onClosePort()
 {
     m_link.CloseComPort(*m_op);
+    showPortDisplay();
 }
 
 void CTavrel_InterfaceDlg::onClearScreen()
@@ -256,6 +278,7 @@ void CTavrel_InterfaceDlg::onClearScreen()
 void CTavrel_InterfaceDlg::onQuit()
 {
     m_link.CloseComPort(*m_op);
+    showPortDisplay();
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElidedLabel.h"
 #include "QtOperator.h"
 #include "RememberedCoords.h"
 #include "commands/Command.h"
@@ -43,7 +44,9 @@ public:
 
     QProgressBar* progressBar() const { return m_progress; }
     QPlainTextEdit* statusWindow() const { return m_status; }
-    QLabel* portDisplay() const { return m_portDisplay; }
+    ElidedLabel* portDisplay() const { return m_portDisplay; }
+    // "(not open)" or "(open)", beside the port text.
+    QLabel* portState() const { return m_portState; }
 
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
@@ -60,18 +63,22 @@ public slots:
     void showAbout();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLayout();
     QPushButton* addButton(int id, const QString& caption, int x, int y, int w, int h);
     void showPortDisplay();
+    // The status window takes the room the window gains; Quit keeps to the
+    // right edge; everything else keeps its place.
+    void placeGrowingControls();
 
     tavrel::SerialLink m_link;
     tavrel::SteadyClock m_clock;
     RememberedCoords m_coords;
     QMap<int, QPushButton*> m_buttons;
-    QLabel* m_portDisplay = nullptr;
+    ElidedLabel* m_portDisplay = nullptr;
+    QLabel* m_portState = nullptr;
     QPlainTextEdit* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     // the colour buttons hold the two colours themselves

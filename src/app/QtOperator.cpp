@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar)
     : m_owner(owner), m_statusWindow(statusWindow), m_progressBar(progressBar)
@@ -22,7 +24,7 @@ void QtOperator::setStatus(const std::string& text)
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_statusWindow->setPlainText(shown);
-    m_statusWindow->verticalScrollBar()->setValue(0);
+    showLastLine();
     repaint();
 }
 
@@ -57,6 +59,14 @@ void QtOperator::setProgress(int position)
         return;
     m_progressBar->setValue(position);
     repaint();
+}
+
+void QtOperator::showLastLine()
+{
+    // The last line is the verdict; it is shown from its start.
+    m_statusWindow->setTextCursor(QTextCursor(m_statusWindow->document()->lastBlock()));
+    m_statusWindow->ensureCursorVisible();
+    m_statusWindow->horizontalScrollBar()->setValue(0);
 }
 
 void QtOperator::repaint()

@@ -23,6 +23,8 @@ public:
     void setProgress(int position) override;
 
 private:
+    // Scrolls the status window so its last line is in view.
+    void showLastLine();
     // Lets the window repaint during a long command without taking input.
     void repaint();
 

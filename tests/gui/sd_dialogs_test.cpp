@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -146,8 +147,8 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Write to SD Data Entry"));
             QVERIFY(labelTexts(w).contains(
                 QStringLiteral("Enter text to write to open file on SD card:")));
-            w->findChild<QLineEdit*>(QStringLiteral("1018"))
-                ->setText(QString(300, QLatin1Char('x')));
+            w->findChild<QPlainTextEdit*>(QStringLiteral("1018"))
+                ->setPlainText(QString(300, QLatin1Char('x')));
             w->findChild<QPushButton*>(QStringLiteral("1"))->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));

@@ -1,5 +1,6 @@
 #include "FieldDialog.h"
 
+#include "DialogTextEdit.h"
 #include "DialogUnits.h"
 
 #include <QCheckBox>
@@ -38,12 +39,12 @@ QLineEdit* FieldDialog::addEdit(int id, QString* member, int x, int y, int w, in
 
 QPlainTextEdit* FieldDialog::addTextBox(int id, QString* member, int x, int y, int w, int h)
 {
-    auto* edit = new QPlainTextEdit(this);
+    // Enter presses OK, Ctrl+Enter starts a new line.
+    auto* edit = new DialogTextEdit(this);
     edit->setObjectName(QString::number(id));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setTabChangesFocus(true);
     DialogUnits(this).place(edit, x, y, w, h);
     m_texts.push_back({edit, member});
     return edit;

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class QLineEdit;
+class QPlainTextEdit;
 
 // "Write to SD Data Entry": the text to write into the card's open file.
 class CWriteSdDialog : public QDialog {
@@ -14,8 +14,8 @@ public:
     QString m_strData;
 
     int exec() override;
-    QLineEdit* dataEdit() const { return m_edit; }
+    QPlainTextEdit* dataEdit() const { return m_edit; }
 
 private:
-    QLineEdit* m_edit;
+    QPlainTextEdit* m_edit;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QPushButton;
+
+// A multi-line edit box that keys like one in a dialog: Enter presses the
+// window's default button, Ctrl+Enter starts a new line, Tab and Shift+Tab
+// move the focus on, Ctrl+Tab puts a tab into the text.
+class DialogTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DialogTextEdit(QWidget* parent = nullptr);
+
+    // The visible, enabled default button of the window the box is in.
+    static QPushButton* defaultButton(const QWidget* inside);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
