@@ -10,7 +10,7 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
                                OpenError& error)
 {
     if (TcpPort::isTcpName(portText))
-        return TcpPort::open(portText, error);
+        return TcpPort::open(portText, baudText, error);
     if (EmulatorPort::isEmulatorName(portText))
         return EmulatorPort::open(portText, baudText, false, error);
     return PosixPort::open(portText, baudText, error);
