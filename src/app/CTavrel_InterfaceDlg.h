@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+struct MainButton;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -51,6 +52,13 @@ public:
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
     void runCommand(const std::function<tavrel::Outcome(tavrel::CommandContext&)>& procedure);
+    // The same for a procedure and the parameters gathered for it.
+    template <typename Params>
+    void runCommand(tavrel::Outcome (*procedure)(const Params&, tavrel::CommandContext&),
+                    const Params& params)
+    {
+        runCommand([&](tavrel::CommandContext& ctx) { return procedure(params, ctx); });
+    }
 
     // Port and rate texts given on the command line, before the window shows.
     void presetPort(const QString& portText, const QString& baudText);
@@ -67,7 +75,7 @@ protected:
 
 private:
     void buildLayout();
-    QPushButton* addButton(int id, const QString& caption, int x, int y, int w, int h);
+    QPushButton* addButton(const MainButton& row);
     void showPortDisplay();
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
