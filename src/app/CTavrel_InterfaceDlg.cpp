@@ -10,6 +10,8 @@
 #include "MainWindowIds.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
+#include "TrafficWindow.h"
+#include "serial/TracingPort.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,11 +20,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(std::move(opener))
+    : QDialog(parent), m_link(tracingOpener(std::move(opener), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -47,8 +50,13 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
         QMenu menu(this);
         menu.addAction(QStringLiteral("&About Tavrel_Interface..."), this,
                        &CTavrel_InterfaceDlg::showAbout);
+        QAction* traffic = menu.addAction(QStringLiteral("Show &Traffic"), this,
+                                          &CTavrel_InterfaceDlg::showTraffic);
+        traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
         menu.exec(mapToGlobal(pos));
     });
+    auto* trafficKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(trafficKey, &QShortcut::activated, this, &CTavrel_InterfaceDlg::showTraffic);
 }
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
@@ -161,6 +169,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     if (m_busy)
         return;
     m_busy = true;
+    m_op->beginCommand();
     CommandContext ctx = context();
     procedure(ctx);
     m_busy = false;
@@ -237,6 +246,15 @@ void CTavrel_InterfaceDlg::onQuit()
     m_link.CloseComPort(*m_op);
     showPortDisplay();
     accept();
+}
+
+void CTavrel_InterfaceDlg::showTraffic()
+{
+    if (!m_trafficWindow)
+        m_trafficWindow = new TrafficWindow(m_traffic, this);
+    m_trafficWindow->show();
+    m_trafficWindow->raise();
+    m_trafficWindow->activateWindow();
 }
 
 void CTavrel_InterfaceDlg::showAbout()

@@ -7,6 +7,7 @@
 #include "protocol/Colour.h"
 #include "serial/Clock.h"
 #include "serial/SerialLink.h"
+#include "serial/TrafficLog.h"
 
 #include <QDialog>
 #include <QMap>
@@ -18,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TrafficWindow;
 namespace tavrel {
 class CXColourPicker;
 }
@@ -44,6 +46,8 @@ public:
     void setBackgroundColor(tavrel::ColorRef color);
 
     QProgressBar* progressBar() const { return m_progress; }
+    tavrel::TrafficLog& traffic() { return m_traffic; }
+    TrafficWindow* trafficWindow() const { return m_trafficWindow; }
     QPlainTextEdit* statusWindow() const { return m_status; }
     ElidedLabel* portDisplay() const { return m_portDisplay; }
     // "(not open)" or "(open)", beside the port text.
@@ -69,6 +73,8 @@ public slots:
     void onClearScreen();
     void onQuit();
     void showAbout();
+    // The "Traffic" window (right-click menu, Ctrl+T).
+    void showTraffic();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,8 +87,10 @@ private:
     // right edge; everything else keeps its place.
     void placeGrowingControls();
 
-    tavrel::SerialLink m_link;
+    // Every byte on the port goes through the traffic log (the Traffic window).
     tavrel::SteadyClock m_clock;
+    tavrel::TrafficLog m_traffic;
+    tavrel::SerialLink m_link;
     RememberedCoords m_coords;
     QMap<int, QPushButton*> m_buttons;
     ElidedLabel* m_portDisplay = nullptr;
@@ -93,5 +101,6 @@ private:
     tavrel::CXColourPicker* m_foreground = nullptr;
     tavrel::CXColourPicker* m_background = nullptr;
     std::unique_ptr<QtOperator> m_op;
+    TrafficWindow* m_trafficWindow = nullptr; // made when first shown
     bool m_busy = false;
 };
