@@ -308,8 +308,9 @@ TEST(ScriptLines, ACrLfLineEndIsNotCountedInTheLine)
         std::string line;
         for (std::size_t i = 0; i < c.reads.size(); ++i) {
             EXPECT_EQ(readScriptLine(in, line), c.reads[i]);
-            if (i < c.lines.size())
+            if (i < c.lines.size()) {
                 EXPECT_TRUE(line == c.lines[i]) << i; // no 1 MiB dump on failure
+            }
         }
     }
 }
