@@ -22,7 +22,8 @@ int CTavrel_InterfaceApp::InitInstance()
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("The port text to start with: a device "
-                                                       "path, socket://HOST:PORT or emulator."),
+                                                       "path, socket://HOST:PORT, emulator "
+                                                       "or emulator:new."),
                                         QStringLiteral("NAME"));
     const QCommandLineOption baudOption(
         QStringLiteral("baud"), QStringLiteral("The rate to start with."), QStringLiteral("RATE"));

@@ -40,7 +40,9 @@ std::string CliRunner::helpText()
         "Usage: tavrel-cli [--port NAME] [--baud RATE] COMMAND [ARGUMENTS...]\n"
         "       tavrel-cli [--port NAME] [--baud RATE] --script FILE   (FILE may be -)\n"
         "\n"
-        "  --port NAME   a device path, socket://HOST:PORT, or emulator (default)\n"
+        "  --port NAME   a device path, socket://HOST:PORT, emulator (default: this\n"
+        "                user's lasting emulated module) or emulator:new (a fresh one\n"
+        "                for this run only)\n"
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
         "\nCommands:\n";

@@ -1,5 +1,7 @@
 #include "CardFolder.h"
 
+#include "SdCard.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,7 @@ bool CardFolder::prepare(const std::string& given, std::string& error)
             return false;
         }
         m_path = fs::absolute(given, ec).string();
+        module::SdCard::removeInterruptedReceives(m_path);
         return true;
     }
     const char* tmp = std::getenv("TMPDIR");
@@ -40,6 +43,35 @@ bool CardFolder::prepare(const std::string& given, std::string& error)
     }
     m_path = name.data();
     m_temporary = true;
+    return true;
+}
+
+std::string CardFolder::userCardFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return std::string(data) + "/tavrel/card";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share/tavrel/card";
+    return {};
+}
+
+bool CardFolder::prepareUserCard(std::string& error)
+{
+    const std::string folder = userCardFolder();
+    if (folder.empty()) {
+        error = "no folder for the card: set XDG_DATA_HOME or HOME, or give --sd DIR";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = "cannot make the card's folder '" + folder + "'";
+        return false;
+    }
+    m_path = folder;
+    module::SdCard::removeInterruptedReceives(m_path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Emulator.h"
 
+#include "LocalLine.h"
 #include "PtyLine.h"
 #include "ScreenImage.h"
 #include "SignalPipe.h"
@@ -44,15 +45,13 @@ void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::
 } // namespace
 
 Emulator::Emulator(EmulatorOptions options)
-    : m_options(std::move(options)), m_traffic(m_options.baud, m_options.fault)
+    : m_options(std::move(options)), m_traffic(0, m_options.fault),
+      m_idle(m_options.idleExitSeconds() * 1000, nowMs()), m_lineRate(m_options.lineRate)
 {
     m_pumpTimer.setSingleShot(true);
     m_pumpTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pumpTimer, &QTimer::timeout, this, &Emulator::pump);
-    connect(&m_tickTimer, &QTimer::timeout, this, [this] {
-        m_module->tick(nowMs());
-        pump();
-    });
+    connect(&m_tickTimer, &QTimer::timeout, this, &Emulator::tick);
     // Started by a console: when the console is gone (even by a crash), so is
     // its emulator.
     if (m_options.parentPid > 0) {
@@ -71,7 +70,9 @@ Emulator::~Emulator()
 
 bool Emulator::start(std::string& error)
 {
-    if (!m_card.prepare(m_options.sdFolder, error))
+    const bool userCard =
+        m_options.sdFolder.empty() && !m_options.newCard && !m_options.local.empty();
+    if (!(userCard ? m_card.prepareUserCard(error) : m_card.prepare(m_options.sdFolder, error)))
         return false;
     module::ModuleConfig config;
     config.sdFolder = m_card.path();
@@ -91,6 +92,7 @@ bool Emulator::start(std::string& error)
 
     if (!openLine(error))
         return false;
+    updatePacing();
     m_tickTimer.start(kTickMs);
     rewatch();
     return true;
@@ -105,6 +107,14 @@ bool Emulator::openLine(std::string& error)
         m_address = pty->path();
         m_line = std::move(pty);
         return m_options.link.empty() || makeLink(error);
+    }
+    if (!m_options.local.empty()) {
+        std::unique_ptr<LocalLine> local = LocalLine::create(m_options.local, error);
+        if (!local)
+            return false;
+        m_address = m_options.local;
+        m_line = std::move(local);
+        return true;
     }
     std::unique_ptr<TcpLine> tcp = TcpLine::create(m_options.tcpHost, m_options.tcpPort, error);
     if (!tcp)
@@ -129,10 +139,23 @@ bool Emulator::makeLink(std::string& error)
     return true;
 }
 
+void Emulator::lineAcceptable()
+{
+    m_line->onAcceptable();
+    m_idle.used(nowMs());
+    rewatch();
+}
+
 void Emulator::lineReadable()
 {
+    // No more than the input buffer takes: a flood stays with the kernel and
+    // a paced line holds the writer back.
     std::vector<std::uint8_t> in;
-    m_line->onReadable(in);
+    const bool wasAttached = m_line->attached();
+    m_line->onReadable(in, m_traffic.room());
+    if (!in.empty() || m_line->attached() != wasAttached)
+        m_idle.used(nowMs());
+    updatePacing();
     bool hangUp = false;
     if (m_options.fault.kind == Fault::Kind::HangupAfter && !in.empty()) {
         const long left = m_options.fault.value - m_received;
@@ -173,11 +196,37 @@ void Emulator::pump()
     rewatch();
 }
 
+void Emulator::tick()
+{
+    const std::int64_t now = nowMs();
+    m_module->tick(now);
+    if (m_line->attached())
+        m_idle.used(now);
+    else if (m_idle.expired(now))
+        QCoreApplication::quit(); // nobody has used it for its idle time
+    pump();
+}
+
+void Emulator::setPacedAtLineRate(bool on)
+{
+    m_lineRate = on;
+    updatePacing();
+}
+
+void Emulator::updatePacing()
+{
+    const long clientBaud = m_line ? m_line->clientBaud() : 0;
+    const long lineBaud = clientBaud > 0 ? clientBaud : m_options.baud;
+    m_traffic.setBaud(m_lineRate ? lineBaud : 0);
+}
+
 void Emulator::rewatch()
 {
     watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, &Emulator::lineReadable);
     if (m_readNotifier)
         m_readNotifier->setEnabled(m_traffic.wantsInput());
+    watch(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
+          &Emulator::lineAcceptable);
     watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
           &Emulator::lineWritable);
 }
@@ -209,6 +258,7 @@ void Emulator::finish()
         writeScreenshot(); // only a run that started has a screen worth keeping
     m_readNotifier.reset();
     m_writeNotifier.reset();
+    m_acceptNotifier.reset();
     m_line.reset();
     if (!m_options.link.empty()) {
         std::error_code ec;

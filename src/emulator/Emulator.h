@@ -2,6 +2,7 @@
 
 #include "CardFolder.h"
 #include "EmulatorOptions.h"
+#include "IdleWatch.h"
 #include "Line.h"
 #include "Module.h"
 #include "Traffic.h"
@@ -27,9 +28,16 @@ public:
 
     // Prepares the card folder, the module and the line. False with the reason in `error`.
     bool start(std::string& error);
-    // Where a client connects: the terminal's path, or HOST:PORT.
+    // Where a client connects: the terminal's path, HOST:PORT, or the socket's path.
     const std::string& address() const { return m_address; }
     module::Module& module() { return *m_module; }
+    // The SD card's host folder.
+    const std::string& cardFolder() const { return m_card.path(); }
+    // Whether bytes cross at the line's rate rather than as fast as the PC sends.
+    bool pacedAtLineRate() const { return m_lineRate; }
+    void setPacedAtLineRate(bool on);
+    // The rate bytes are paced at now; 0 when they are not.
+    long pacingBaud() const { return m_traffic.baud(); }
     // Writes the screenshot (when one was asked for) and removes what the run made.
     void finish();
 
@@ -40,7 +48,10 @@ signals:
 private:
     bool openLine(std::string& error);
     bool makeLink(std::string& error);
+    void lineAcceptable();
     void lineReadable();
+    void tick();
+    void updatePacing();
     void lineWritable();
     void pump();
     void rewatch();
@@ -56,10 +67,13 @@ private:
     long m_received = 0; // bytes from the line so far, for hangup-after
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
+    std::unique_ptr<QSocketNotifier> m_acceptNotifier;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     QTimer m_tickTimer;
     QTimer m_pumpTimer;
     QTimer m_parentTimer;
+    IdleWatch m_idle;
+    bool m_lineRate;
     bool m_finished = false;
 };
 

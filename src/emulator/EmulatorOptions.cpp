@@ -51,35 +51,67 @@ bool parseTcp(const std::string& text, EmulatorOptions& options)
     return true;
 }
 
-// One option that takes a value; false with `error` set when it is wrong.
-bool takeValue(const std::string& option, const std::string& value, EmulatorOptions& options,
-               std::string& error)
+bool setText(std::string& field, const std::string& value)
 {
-    bool ok = true;
-    if (option == "--link")
-        options.link = value;
-    else if (option == "--tcp")
-        ok = parseTcp(value, options);
-    else if (option == "--sd")
-        options.sdFolder = value;
-    else if (option == "--screenshot")
-        options.screenshot = value;
-    else if (option == "--baud")
-        ok = wholeNumber(value, 1, 4000000, options.baud);
-    else if (option == "--fault")
-        ok = parseFault(value, options.fault);
-    else if (option == "--parent")
-        ok = wholeNumber(value, 1, 2147483647, options.parentPid);
-    if (!ok)
-        error = "invalid value for " + option + ": '" + value + "'";
-    return ok;
+    field = value;
+    return !value.empty();
 }
 
-bool takesValue(const std::string& option)
+// Every option: its name, and what it does with its value (none for a flag).
+// A new option is one more line here and one in usage().
+struct Option {
+    const char* name;
+    bool (*take)(EmulatorOptions& o, const std::string& value);
+    bool takesValue = true;
+};
+
+const Option kOptions[] = {
+    {"--pty", [](EmulatorOptions& o, const std::string&) { return o.pty = true; }, false},
+    {"--headless", [](EmulatorOptions& o, const std::string&) { return o.headless = true; }, false},
+    {"--line-rate", [](EmulatorOptions& o, const std::string&) { return o.lineRate = true; },
+     false},
+    {"--new-card", [](EmulatorOptions& o, const std::string&) { return o.newCard = true; }, false},
+    {"--help", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
+    {"-h", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
+    {"--link", [](EmulatorOptions& o, const std::string& v) { return setText(o.link, v); }},
+    {"--tcp", [](EmulatorOptions& o, const std::string& v) { return parseTcp(v, o); }},
+    {"--local", [](EmulatorOptions& o, const std::string& v) { return setText(o.local, v); }},
+    {"--sd", [](EmulatorOptions& o, const std::string& v) { return setText(o.sdFolder, v); }},
+    {"--screenshot",
+     [](EmulatorOptions& o, const std::string& v) { return setText(o.screenshot, v); }},
+    {"--baud",
+     [](EmulatorOptions& o, const std::string& v) {
+         return o.lineRate = wholeNumber(v, 1, 4000000, o.baud);
+     }},
+    {"--fault", [](EmulatorOptions& o, const std::string& v) { return parseFault(v, o.fault); }},
+    {"--parent", [](EmulatorOptions& o,
+                    const std::string& v) { return wholeNumber(v, 1, 2147483647, o.parentPid); }},
+    {"--idle-exit",
+     [](EmulatorOptions& o, const std::string& v) {
+         return wholeNumber(v, 0, 365L * 24 * 3600, o.idleExit);
+     }},
+};
+
+const Option* findOption(const std::string& name)
 {
-    return option == "--link" || option == "--tcp" || option == "--sd" ||
-           option == "--screenshot" || option == "--baud" || option == "--fault" ||
-           option == "--parent";
+    for (const Option& option : kOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// The rules between options; empty when they hold.
+std::string conflicts(const EmulatorOptions& o)
+{
+    const int lines = (o.pty ? 1 : 0) + (o.tcpPort >= 0 ? 1 : 0) + (o.local.empty() ? 0 : 1);
+    if (lines != 1)
+        return "choose one line: --pty, --tcp HOST:PORT or --local PATH";
+    if (!o.link.empty() && !o.pty)
+        return "--link needs --pty";
+    if (o.newCard && !o.sdFolder.empty())
+        return "choose one card: --sd DIR or --new-card";
+    return {};
 }
 
 } // namespace
@@ -89,56 +121,63 @@ std::optional<EmulatorOptions> EmulatorOptions::parse(const std::vector<std::str
 {
     EmulatorOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--pty") {
-            options.pty = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (takesValue(arg)) {
+        const std::string& name = args[i];
+        const Option* option = findOption(name);
+        if (!option) {
+            error = "unknown option '" + name + "'";
+            return std::nullopt;
+        }
+        std::string value;
+        if (option->takesValue) {
             if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
+                error = name + " needs a value";
                 return std::nullopt;
             }
-            if (!takeValue(arg, args[++i], options, error))
-                return std::nullopt;
-        } else {
-            error = "unknown option '" + arg + "'";
+            value = args[++i];
+        }
+        if (!option->take(options, value)) {
+            error = "invalid value for " + name + ": '" + value + "'";
             return std::nullopt;
         }
     }
     if (options.help)
         return options;
-    if (options.pty == (options.tcpPort >= 0)) {
-        error = "choose one line: --pty or --tcp HOST:PORT";
+    error = conflicts(options);
+    if (!error.empty())
         return std::nullopt;
-    }
-    if (!options.link.empty() && !options.pty) {
-        error = "--link needs --pty";
-        return std::nullopt;
-    }
     return options;
 }
 
 const char* EmulatorOptions::usage()
 {
-    return "Usage: tavrel-emulator (--pty [--link PATH] | --tcp [HOST:]PORT) [options]\n"
+    return "Usage: tavrel-emulator (--pty [--link PATH] | --tcp [HOST:]PORT | --local PATH)\n"
+           "                       [options]\n"
            "\n"
-           "The display module in software, on a pseudo-terminal or a TCP port.\n"
+           "The display module in software, on a pseudo-terminal, a TCP port or a local\n"
+           "socket. One client at a time: while one is attached, others are refused.\n"
            "\n"
            "  --pty               serve a pseudo-terminal; its path is the first line printed\n"
            "  --link PATH         also make a symbolic link at PATH to the terminal\n"
-           "  --tcp [HOST:]PORT   serve one TCP client at a time (host 127.0.0.1 by default)\n"
-           "  --sd DIR            the SD card's folder (default: a temporary folder,\n"
-           "                      removed at exit)\n"
+           "  --tcp [HOST:]PORT   serve a TCP port (host 127.0.0.1 by default)\n"
+           "  --local PATH        serve a local socket at PATH (the console's \"emulator\"\n"
+           "                      port; the folder should let only this user in)\n"
+           "  --sd DIR            the SD card's folder (default: with --local the user's\n"
+           "                      card in $XDG_DATA_HOME/tavrel/card, which lasts; otherwise\n"
+           "                      a temporary folder, removed at exit)\n"
+           "  --new-card          a new temporary card, removed at exit, also with --local\n"
            "  --headless          no window\n"
            "  --screenshot FILE   write the screen as PNG at exit and on SIGUSR1\n"
-           "  --baud RATE         pace bytes in and out at RATE baud, 8N1 (default: no pacing)\n"
+           "  --line-rate         pace bytes at the line's rate, 8N1: the rate the client\n"
+           "                      opened the local link with, else --baud (default: as fast\n"
+           "                      as the PC sends; the window can switch)\n"
+           "  --baud RATE         the line's rate where the client does not say it; implies\n"
+           "                      --line-rate\n"
            "  --fault MODE        misbehave on purpose: silent, nak, garbage, slow=MS,\n"
            "                      hangup-after=N\n"
            "  --parent PID        end when process PID is no longer this one's parent\n"
            "                      (the console passes its own, so a crash leaves no emulator)\n"
+           "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"
+           "                      headless, else never; 0 for never)\n"
            "  --help              show this text\n";
 }
 

@@ -14,17 +14,29 @@ struct Fault {
 };
 
 struct EmulatorOptions {
+    static constexpr long kHeadlessIdleExit = 600; // seconds
+
     bool pty = false;
     std::string link;    // --link: a symbolic link to the terminal
     std::string tcpHost; // --tcp HOST:PORT
     int tcpPort = -1;
-    std::string sdFolder; // empty: a new temporary folder
+    std::string local;    // --local PATH: the local link's socket
+    std::string sdFolder; // empty: the user's card for --local, else a new temporary folder
+    bool newCard = false; // --new-card: a temporary card even with --local
     bool headless = false;
     std::string screenshot;
-    long baud = 0; // 0: no pacing
+    long baud = 0;         // --baud: the line's rate when the client does not say it; 0 none
+    bool lineRate = false; // --line-rate (or --baud): pace bytes at the line's rate
     Fault fault;
     long parentPid = 0; // --parent: end when this process is gone; 0 for none
+    long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
     bool help = false;
+
+    // Seconds without a client after which the emulator ends; 0 for never.
+    long idleExitSeconds() const
+    {
+        return idleExit >= 0 ? idleExit : (headless ? kHeadlessIdleExit : 0);
+    }
 
     // Parses the arguments after the program name. Nullopt with the reason in
     // `error` when they are wrong.

@@ -2,10 +2,13 @@
 
 #include "ScreenImage.h"
 
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrel::emulator {
@@ -32,7 +35,8 @@ void ScreenView::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), screenImage(m_module.screen()));
 }
 
-EmulatorWindow::EmulatorWindow(module::Module& module, QWidget* parent)
+EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder, bool atLineRate,
+                               QWidget* parent)
     : QWidget(parent), m_module(module), m_screen(new ScreenView(module, this))
 {
     setWindowTitle(kTitle);
@@ -44,6 +48,8 @@ EmulatorWindow::EmulatorWindow(module::Module& module, QWidget* parent)
     toneLayout->addWidget(m_tone);
     side->addWidget(toneBox);
     side->addWidget(makeAdc());
+    side->addWidget(makeSpeed(atLineRate));
+    side->addWidget(makeCard(cardFolder));
     m_backlight = new QLabel(this);
     side->addWidget(m_backlight);
     side->addStretch();
@@ -88,6 +94,38 @@ QWidget* EmulatorWindow::makeAdc()
         grid->addWidget(new QLabel(kNames[channel], box), channel, 0);
         grid->addWidget(spin, channel, 1);
     }
+    return box;
+}
+
+QWidget* EmulatorWindow::makeCard(const QString& folder)
+{
+    auto* box = new QGroupBox("SD card", this);
+    auto* path = new QLabel(folder, box);
+    path->setObjectName("cardFolder");
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    path->setWordWrap(true);
+    auto* open = new QPushButton("Open Folder", box);
+    open->setObjectName("openCardFolder");
+    connect(open, &QPushButton::clicked, this,
+            [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(path);
+    layout->addWidget(open, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget* EmulatorWindow::makeSpeed(bool atLineRate)
+{
+    auto* box = new QGroupBox("Line speed", this);
+    auto* asSent = new QRadioButton(kAsFastAsSent, box);
+    asSent->setObjectName("speedAsSent");
+    auto* lineRate = new QRadioButton(kAtLineRate, box);
+    lineRate->setObjectName("speedLineRate");
+    (atLineRate ? lineRate : asSent)->setChecked(true);
+    connect(lineRate, &QRadioButton::toggled, this, &EmulatorWindow::lineRateChosen);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(asSent);
+    layout->addWidget(lineRate);
     return box;
 }
 

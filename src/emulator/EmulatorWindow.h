@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QWidget>
 #include <array>
@@ -27,21 +28,32 @@ private:
 };
 
 // The emulator's window: the screen, the eight free pins (inputs can be
-// toggled), the last tone and the four ADC channels.
+// toggled), the last tone, the four ADC channels, the card's folder (with a
+// button that opens it) and the line speed. Closing it unplugs the module.
 class EmulatorWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Corvane System Module (emulator)";
 
-    explicit EmulatorWindow(module::Module& module, QWidget* parent = nullptr);
+    static constexpr const char* kAsFastAsSent = "as fast as the PC sends";
+    static constexpr const char* kAtLineRate = "at the line's rate";
+
+    EmulatorWindow(module::Module& module, const QString& cardFolder, bool atLineRate,
+                   QWidget* parent = nullptr);
 
 public slots:
     // Brings everything shown up to date with the module.
     void refresh();
 
+signals:
+    // The person chose how fast bytes cross: true for the line's rate.
+    void lineRateChosen(bool atLineRate);
+
 private:
     QWidget* makePins();
     QWidget* makeAdc();
+    QWidget* makeCard(const QString& folder);
+    QWidget* makeSpeed(bool atLineRate);
     void refreshPins();
     void refreshTone();
 

@@ -7,18 +7,27 @@
 
 namespace tavrel::emulator {
 
-// The emulator's end of the serial line: a pseudo-terminal or a TCP client.
-// The event loop watches readFd() (and writeFd() while output waits) and
-// calls onReadable() / onWritable(); the descriptors may change after either
-// call, so the loop asks for them again each time.
+// The emulator's end of the serial line: a pseudo-terminal, a TCP port or the
+// local link. The event loop watches readFd() while the module has room for
+// input, acceptFd() always, and writeFd() while output waits; the descriptors
+// may change after any call, so the loop asks for them again each time.
 class Line {
 public:
     static constexpr std::size_t kMaxQueued = 1 << 20; // output nobody reads is dropped beyond this
 
     virtual ~Line() = default;
+    // Where the client's bytes arrive, -1 while there is no client.
     virtual int readFd() const = 0;
-    // Appends whatever arrived to `in`.
-    virtual void onReadable(std::vector<std::uint8_t>& in) = 0;
+    // Appends at most `max` of the bytes that arrived to `in`; the rest stay
+    // with the kernel, which holds the writer back once its buffer is full.
+    virtual void onReadable(std::vector<std::uint8_t>& in, std::size_t max) = 0;
+    // Where new clients knock (a listening socket), -1 for none.
+    virtual int acceptFd() const { return -1; }
+    virtual void onAcceptable() {}
+    // Whether a client is attached, as far as the line can tell.
+    virtual bool attached() const { return false; }
+    // The rate the client opened the line with; 0 when it does not say.
+    virtual long clientBaud() const { return 0; }
     // Queues bytes for the other end and writes what the line takes now.
     void send(const std::uint8_t* data, std::size_t n);
     int writeFd() const { return m_out.empty() ? -1 : dataFd(); }

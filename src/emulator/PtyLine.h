@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Line.h"
+#include "PtyUsers.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@ namespace tavrel::emulator {
 
 // A pseudo-terminal in raw mode. The emulator keeps its own descriptor of the
 // terminal open, so a client may close it and another open it later without
-// the master reporting a hang-up in between.
+// the master reporting a hang-up in between. A client opens the terminal for
+// itself alone (TIOCEXCL); when the last client has closed it, even by dying,
+// the emulator lifts that again so the next one is let in.
 class PtyLine : public Line {
 public:
     // Null with the reason in `error` when no terminal can be had.
@@ -18,7 +21,12 @@ public:
 
     const std::string& path() const { return m_path; }
     int readFd() const override { return m_master; }
-    void onReadable(std::vector<std::uint8_t>& in) override;
+    void onReadable(std::vector<std::uint8_t>& in, std::size_t max) override;
+    int acceptFd() const override { return m_users ? m_users->fd() : -1; }
+    void onAcceptable() override;
+    bool attached() const override { return m_users && m_users->count() > 0; }
+    // The rate the client set the terminal to.
+    long clientBaud() const override;
     void hangUp() override;
 
 protected:
@@ -30,6 +38,7 @@ private:
     int m_master = -1;
     int m_slave = -1;
     std::string m_path;
+    std::unique_ptr<PtyUsers> m_users;
 };
 
 } // namespace tavrel::emulator

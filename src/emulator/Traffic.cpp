@@ -34,9 +34,18 @@ std::size_t Traffic::Pace::allow(std::size_t waiting, std::int64_t nowNs)
 }
 
 Traffic::Traffic(long baud, Fault fault)
-    : m_fault(fault), m_inPace(byteTimeNs(baud)), m_outPace(byteTimeNs(baud)),
+    : m_fault(fault), m_baud(baud), m_inPace(byteTimeNs(baud)), m_outPace(byteTimeNs(baud)),
       m_random(std::random_device{}())
 {
+}
+
+void Traffic::setBaud(long baud)
+{
+    if (baud == m_baud)
+        return;
+    m_baud = baud;
+    m_inPace = Pace(byteTimeNs(baud));
+    m_outPace = Pace(byteTimeNs(baud));
 }
 
 void Traffic::received(const std::vector<std::uint8_t>& bytes, std::int64_t nowNs)

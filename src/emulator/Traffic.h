@@ -34,6 +34,12 @@ public:
     // would on a real port instead of piling up here.
     static constexpr std::size_t kInputBuffer = 4096;
     bool wantsInput() const { return m_in.size() < kInputBuffer; }
+    // How many more bytes the input buffer takes: the line reads no more.
+    std::size_t room() const { return m_in.size() < kInputBuffer ? kInputBuffer - m_in.size() : 0; }
+
+    // Paces from now on at `baud` (0: no pacing).
+    void setBaud(long baud);
+    long baud() const { return m_baud; }
 
     // When something next becomes due, kNever when nothing waits.
     std::int64_t nextDueNs() const;
@@ -58,6 +64,7 @@ private:
     };
 
     Fault m_fault;
+    long m_baud;
     Pace m_inPace;
     Pace m_outPace;
     std::deque<std::uint8_t> m_in;

@@ -19,8 +19,12 @@ int runLoop(Emulator& emulator, bool headless)
 {
     std::unique_ptr<EmulatorWindow> window;
     if (!headless) {
-        window = std::make_unique<EmulatorWindow>(emulator.module());
+        window = std::make_unique<EmulatorWindow>(emulator.module(),
+                                                  QString::fromStdString(emulator.cardFolder()),
+                                                  emulator.pacedAtLineRate());
         QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
+        QObject::connect(window.get(), &EmulatorWindow::lineRateChosen, &emulator,
+                         &Emulator::setPacedAtLineRate);
         window->show();
     }
     const int status = QCoreApplication::exec();

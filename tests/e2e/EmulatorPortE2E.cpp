@@ -1,5 +1,5 @@
-// The port text "emulator": the console starts tavrel-emulator itself, talks
-// to it, and ends it when the port closes.
+// The port text "emulator:new": the console starts tavrel-emulator itself,
+// talks to it over the local link, and ends it when the port closes.
 
 #include "RecordingOperator.h"
 #include "commands/display/ClearScreen.h"
@@ -18,12 +18,12 @@ bool processGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-TEST(EmulatorPortE2E, theHeadlessOpenerStartsTheEmulatorBesideTheProgramAndEndsItAtClose)
+TEST(EmulatorPortE2E, theHeadlessOpenerStartsANewEmulatorBesideTheProgramAndEndsItAtClose)
 {
     SteadyClock clock;
     RecordingOperator op;
     SerialLink link(openPortHeadless);
-    link.setTexts("emulator", "115200");
+    link.setTexts("emulator:new", "115200");
     ASSERT_TRUE(link.OpenComPort(op)) << op.status();
     auto* port = dynamic_cast<EmulatorPort*>(&link.port());
     ASSERT_NE(port, nullptr);
@@ -57,6 +57,7 @@ struct StartFailure {
     const char* name;
     const char* program;
     const char* cause;
+    bool lasting = false; // "emulator" rather than "emulator:new"
 };
 
 void PrintTo(const StartFailure& f, std::ostream* os)
@@ -69,7 +70,8 @@ class EmulatorPortStartE2E : public testing::TestWithParam<StartFailure> {};
 TEST_P(EmulatorPortStartE2E, aFailedStartSaysWhyUnderTheCreateError)
 {
     OpenError error;
-    EXPECT_EQ(EmulatorPort::openProgram(GetParam().program, "115200", true, error), nullptr);
+    const auto open = GetParam().lasting ? EmulatorPort::attachProgram : EmulatorPort::openProgram;
+    EXPECT_EQ(open(GetParam().program, "115200", true, error), nullptr);
     EXPECT_EQ(error.step, OpenStep::Create);
     EXPECT_EQ(openErrorText(error), std::string("Error Creating Com Port Interface.\r\n"
                                                 "The module emulator could not be started: ") +
@@ -78,11 +80,14 @@ TEST_P(EmulatorPortStartE2E, aFailedStartSaysWhyUnderTheCreateError)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, EmulatorPortStartE2E,
-    testing::Values(StartFailure{"missingProgram", "/nonexistent/tavrel-emulator",
-                                 "/nonexistent/tavrel-emulator: No such file or directory"},
-                    // A program that ends without naming a terminal.
-                    StartFailure{"endsAtOnce", "/bin/false",
-                                 "it ended before it was ready (exit status 1)."}),
+    testing::Values(
+        StartFailure{"missingProgram", "/nonexistent/tavrel-emulator",
+                     "/nonexistent/tavrel-emulator: No such file or directory"},
+        // A program that ends without naming a terminal.
+        StartFailure{"endsAtOnce", "/bin/false", "it ended before it was ready (exit status 1)."},
+        StartFailure{"lastingMissingProgram", "/nonexistent/tavrel-emulator",
+                     "/nonexistent/tavrel-emulator: No such file or directory", true},
+        StartFailure{"lastingEndsAtOnce", "/bin/false", "it ended before it was ready.", true}),
     [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -100,3 +100,30 @@ TEST(EmulatorTraffic, garbageKeepsTheLengthAndNeverLooksLikeAStatus)
 
 } // namespace
 } // namespace tavrel::emulator
+
+namespace tavrel::emulator {
+namespace {
+
+TEST(EmulatorTraffic, theLineReadsNoMoreThanTheInputBufferHasRoomFor)
+{
+    Traffic traffic(115200, {});
+    EXPECT_EQ(traffic.room(), Traffic::kInputBuffer);
+    traffic.received(bytes(4000, 1), 0);
+    EXPECT_EQ(traffic.room(), 96u);
+    traffic.received(bytes(96, 1), 0);
+    EXPECT_EQ(traffic.room(), 0u);
+}
+
+TEST(EmulatorTraffic, theRateCanChangeWhileItRuns)
+{
+    Traffic traffic(0, {});
+    traffic.setBaud(9600);
+    EXPECT_EQ(traffic.baud(), 9600);
+    traffic.received(bytes(10, 1), 0);
+    EXPECT_EQ(traffic.takeIncoming(5 * kMs).size(), 4u);
+    traffic.setBaud(0); // as fast as the PC sends: the rest at once
+    EXPECT_EQ(traffic.takeIncoming(5 * kMs).size(), 6u);
+}
+
+} // namespace
+} // namespace tavrel::emulator

@@ -201,19 +201,26 @@ Bytes encodeBmp(const RgbImage& image, int bitsPerPixel)
     put32(out, 0);
     put32(out, 0);
 
-    for (std::size_t r = h; r-- > 0;) {
-        const std::size_t rowStart = out.size();
+    // The pixels are written into the whole buffer at once: rows bottom first,
+    // each padded with zeros to its stride.
+    out.resize(total, 0);
+    std::uint8_t* rowOut = out.data() + offset;
+    for (std::size_t r = h; r-- > 0; rowOut += stride) {
         const std::uint8_t* p = image.row(static_cast<int>(r));
-        for (std::size_t x = 0; x < w; ++x, p += 3) {
-            if (bitsPerPixel == 24) {
-                out.push_back(p[2]);
-                out.push_back(p[1]);
-                out.push_back(p[0]);
-            } else {
-                put16(out, ((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
+        std::uint8_t* d = rowOut;
+        if (bitsPerPixel == 24) {
+            for (std::size_t x = 0; x < w; ++x, p += 3, d += 3) {
+                d[0] = p[2];
+                d[1] = p[1];
+                d[2] = p[0];
             }
+            continue;
         }
-        out.resize(rowStart + stride, 0);
+        for (std::size_t x = 0; x < w; ++x, p += 3, d += 2) {
+            const unsigned v = ((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3);
+            d[0] = static_cast<std::uint8_t>(v & 0xFF);
+            d[1] = static_cast<std::uint8_t>(v >> 8);
+        }
     }
     return out;
 }

@@ -60,6 +60,62 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
     return child;
 }
 
+std::unique_ptr<ChildProcess> ChildProcess::startDetached(const std::string& program,
+                                                          const std::vector<std::string>& args,
+                                                          const std::string& logFile,
+                                                          std::string& error)
+{
+    // Everything the new process needs is made before fork(): between fork()
+    // and exec only calls that are safe in a child of a threaded program run.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const char* errPath = logFile.empty() ? "/dev/null" : logFile.c_str();
+    if (::access(program.c_str(), X_OK) != 0) {
+        error = program + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        ::setsid();
+        if (::fork() != 0)
+            ::_exit(0); // the middle process ends at once; init adopts the program
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+        if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(pipeFds[1], 1) < 0 ||
+            ::dup2(err, 2) < 0 || ::chdir("/") != 0)
+            ::_exit(127);
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd); // nothing of the caller's stays open in the program
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    if (middle < 0) {
+        ::close(pipeFds[0]);
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::unique_ptr<ChildProcess> child(new ChildProcess);
+    child->m_out = pipeFds[0];
+    return child; // no pid: it is not this process's to end
+}
+
+long ChildProcess::ownPid()
+{
+    return static_cast<long>(::getpid());
+}
+
 ChildProcess::~ChildProcess()
 {
     stop();

@@ -21,6 +21,15 @@ public:
     // failure returns null with the reason in plain words in `error`.
     static std::unique_ptr<ChildProcess>
     start(const std::string& program, const std::vector<std::string>& args, std::string& error);
+    // The same, but the program lives on by itself: in a session of its own
+    // (a Ctrl-C at the caller's terminal does not reach it), not the caller's
+    // child (nothing to reap), its standard error into `logFile` (or
+    // /dev/null), its working folder "/". Only the first line is read from
+    // it; destroying the object leaves it running.
+    static std::unique_ptr<ChildProcess> startDetached(const std::string& program,
+                                                       const std::vector<std::string>& args,
+                                                       const std::string& logFile,
+                                                       std::string& error);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -31,6 +40,8 @@ public:
     bool readFirstLine(int timeoutMs, std::string& line, std::string& error);
 
     pid_t pid() const { return m_pid; }
+    // This process's own id, as a child is told it.
+    static long ownPid();
     // True while the program has not ended (reaps it when it has).
     bool running();
     // Ends the program and reaps it; returns at the latest kTermWaitMs later

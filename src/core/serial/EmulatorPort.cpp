@@ -1,18 +1,34 @@
 #include "serial/EmulatorPort.h"
 
+#include "protocol/Numbers.h"
 #include "serial/ExecutableFolder.h"
+#include "serial/Timeouts.h"
 
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace tavrel {
 
 namespace {
 
 const char* const kCannotStart = "The module emulator could not be started: ";
+const char* const kInUse = "The port is in use by another program.";
+
+SteadyClock& machineClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
+
+std::string processId()
+{
+    return std::to_string(ChildProcess::ownPid());
+}
 
 } // namespace
 
-std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& baudText, bool headless,
+std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
+                                                 const std::string& baudText, bool headless,
                                                  OpenError& error)
 {
     const std::string folder = ownExecutableFolder();
@@ -21,7 +37,65 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& baudText, bo
                  std::string(kCannotStart) + "the console's own folder is unknown."};
         return nullptr;
     }
-    return openProgram(folder + "/" + kProgram, baudText, headless, error);
+    const std::string program = folder + "/" + kProgram;
+    if (portText == kNewName)
+        return openProgram(program, baudText, headless, error);
+    return attachProgram(program, baudText, headless, error);
+}
+
+LinkSocket::Result EmulatorPort::connectAt(const std::string& address, const std::string& baudText,
+                                           OpenError& error)
+{
+    LinkSocket::Result r = LinkSocket::connect(address, textToLong(baudText), kWelcomeTimeoutMs);
+    if (r.status == LinkSocket::Status::InUse)
+        error = {OpenStep::Create, kInUse};
+    else if (r.status == LinkSocket::Status::Failed)
+        error = {OpenStep::Create, r.cause};
+    return r;
+}
+
+std::unique_ptr<EmulatorPort> EmulatorPort::attachProgram(const std::string& program,
+                                                          const std::string& baudText,
+                                                          bool headless, OpenError& error)
+{
+    error = {};
+    if (textToLong(baudText) <= 0) {
+        error = {OpenStep::SetState, "The rate " + baudText + " is not supported."};
+        return nullptr;
+    }
+    std::string why;
+    const std::optional<LinkPlace> place = LinkPlace::forUser(why);
+    if (!place) {
+        error = {OpenStep::Create, why};
+        return nullptr;
+    }
+    LinkSocket::Result r = connectAt(place->address, baudText, error);
+    if (r.status != LinkSocket::Status::Absent)
+        return r.socket ? std::make_unique<EmulatorPort>(std::move(r.socket), machineClock())
+                        : nullptr;
+
+    // None runs: start one, unless another client is starting it right now.
+    const std::unique_ptr<StartLock> lock = StartLock::take(place->folder, kStartTimeoutMs * 2);
+    r = connectAt(place->address, baudText, error);
+    if (r.status == LinkSocket::Status::Absent) {
+        std::vector<std::string> args{"--local", place->address};
+        if (headless)
+            args.push_back("--headless");
+        std::unique_ptr<ChildProcess> child =
+            ChildProcess::startDetached(program, args, place->folder + "/emulator.log", why);
+        std::string address;
+        if (!child || !child->readFirstLine(kStartTimeoutMs, address, why)) {
+            error = {OpenStep::Create, kCannotStart + why};
+            return nullptr;
+        }
+        r = connectAt(place->address, baudText, error);
+    }
+    if (!r.socket) {
+        if (error.cause.empty())
+            error = {OpenStep::Create, kCannotStart + r.cause};
+        return nullptr;
+    }
+    return std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
 }
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,
@@ -29,46 +103,74 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
                                                         OpenError& error)
 {
     error = {};
-    std::vector<std::string> args{"--pty"};
-    if (headless)
-        args.push_back("--headless");
-    // The emulator ends by itself should this process end without closing it.
-    args.push_back("--parent");
-    args.push_back(std::to_string(::getpid()));
+    (void)headless; // a module of one run is never shown
+    if (textToLong(baudText) <= 0) {
+        error = {OpenStep::SetState, "The rate " + baudText + " is not supported."};
+        return nullptr;
+    }
     std::string why;
-    std::unique_ptr<ChildProcess> child = ChildProcess::start(program, args, why);
-    if (!child) {
+    std::optional<LinkPlace> place = LinkPlace::fresh(why);
+    if (!place) {
         error = {OpenStep::Create, kCannotStart + why};
         return nullptr;
     }
-    std::string slave;
-    if (!child->readFirstLine(kStartTimeoutMs, slave, why)) {
+    // The emulator ends by itself should this process end without closing it.
+    std::unique_ptr<ChildProcess> child = ChildProcess::start(
+        program, {"--local", place->address, "--new-card", "--headless", "--parent", processId()},
+        why);
+    std::string address;
+    if (!child || !child->readFirstLine(kStartTimeoutMs, address, why)) {
+        child.reset();
+        place->remove();
         error = {OpenStep::Create, kCannotStart + why};
-        return nullptr; // destroying the child ends and reaps it
-    }
-    std::unique_ptr<PosixPort> port = PosixPort::open(slave, baudText, error);
-    if (!port)
         return nullptr;
-    return std::unique_ptr<EmulatorPort>(new EmulatorPort(std::move(child), std::move(port)));
+    }
+    LinkSocket::Result r = connectAt(place->address, baudText, error);
+    if (!r.socket) {
+        child.reset();
+        place->remove();
+        return nullptr;
+    }
+    auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
+    port->m_child = std::move(child);
+    port->m_freshPlace = *place;
+    return port;
 }
 
-EmulatorPort::EmulatorPort(std::unique_ptr<ChildProcess> child, std::unique_ptr<PosixPort> port)
-    : m_child(std::move(child)), m_port(std::move(port))
+EmulatorPort::EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock)
+    : m_link(std::move(link)), m_clock(clock)
 {
-}
-
-int EmulatorPort::read(std::uint8_t* buf, int n)
-{
-    const int got = m_port->read(buf, n);
-    if (m_port->disconnected())
-        m_child->running(); // reaps an emulator that has already ended; the rest at close
-    return got;
 }
 
 EmulatorPort::~EmulatorPort()
 {
-    m_port.reset(); // settings put back while the terminal still exists
-    m_child.reset();
+    m_link.reset();
+    m_child.reset(); // a module of one run ends with its port
+    m_freshPlace.remove();
+}
+
+int EmulatorPort::read(std::uint8_t* buf, int n)
+{
+    const int got = m_link->read(buf, n);
+    if (m_child && m_link->disconnected())
+        m_child->running(); // reaps an emulator that has already ended; the rest at close
+    return got;
+}
+
+bool EmulatorPort::drain()
+{
+    long left = m_link->unsentBytes();
+    if (left <= 0)
+        return left == 0;
+    const std::int64_t until = m_clock.nowMs() + Timeouts::writeTotal(left);
+    for (;;) {
+        m_clock.pause(1);
+        left = m_link->unsentBytes();
+        if (left <= 0)
+            return left == 0;
+        if (m_clock.nowMs() >= until)
+            return false;
+    }
 }
 
 } // namespace tavrel

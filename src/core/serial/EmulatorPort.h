@@ -1,45 +1,71 @@
 #pragma once
 
 #include "serial/ChildProcess.h"
-#include "serial/PosixPort.h"
+#include "serial/Clock.h"
+#include "serial/LinkPlace.h"
+#include "serial/LinkSocket.h"
 
 #include <memory>
 #include <string>
 
 namespace tavrel {
 
-// The port text "emulator": starts tavrel-emulator from the console's own
-// folder on a pseudo-terminal, opens its terminal like any serial device,
-// and ends the emulator when the port is closed.
+// The built-in module: a local link to tavrel-emulator, found beside the
+// console's own program.
+//   "emulator": this user's lasting emulator, started when none runs
+//     (headless for the command line, with its window for the console). Closing
+//     the port only lets go of it: its screen, colours, card and open file stay.
+//   "emulator:new": a fresh headless emulator with a temporary card, for this
+//     port only; it ends when the port closes.
 class EmulatorPort : public Port {
 public:
     static constexpr const char* kName = "emulator";
+    static constexpr const char* kNewName = "emulator:new";
     static constexpr const char* kProgram = "tavrel-emulator";
     static constexpr int kStartTimeoutMs = 5000;
+    static constexpr int kWelcomeTimeoutMs = 3000;
 
-    static bool isEmulatorName(const std::string& name) { return name == kName; }
+    static bool isEmulatorName(const std::string& name)
+    {
+        return name == kName || name == kNewName;
+    }
 
-    // `headless`: no window (the command line); otherwise the emulator shows
-    // its screen. Null with the cause in `error` when it cannot be started.
-    static std::unique_ptr<EmulatorPort> open(const std::string& baudText, bool headless,
-                                              OpenError& error);
-    // The same, starting `program` instead of the one beside the console.
+    // `portText` is one of the two names; `headless`: no window (the command
+    // line). Null with the cause in `error` when it cannot be had.
+    static std::unique_ptr<EmulatorPort>
+    open(const std::string& portText, const std::string& baudText, bool headless, OpenError& error);
+    // "emulator" with `program` instead of the one beside the console.
+    static std::unique_ptr<EmulatorPort> attachProgram(const std::string& program,
+                                                       const std::string& baudText, bool headless,
+                                                       OpenError& error);
+    // "emulator:new" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
                                                      const std::string& baudText, bool headless,
                                                      OpenError& error);
+
+    // A port on a link already made; drain() waits on `clock`.
+    EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock);
     ~EmulatorPort() override;
 
-    int write(const std::uint8_t* data, int n) override { return m_port->write(data, n); }
+    int write(const std::uint8_t* data, int n) override { return m_link->write(data, n); }
     int read(std::uint8_t* buf, int n) override;
-    void discardInput() override { m_port->discardInput(); }
-    bool disconnected() const override { return m_port->disconnected(); }
+    // Waits until the emulator has taken every byte written, within the write
+    // time-out of what was still waiting.
+    bool drain() override;
+    void discardInput() override { m_link->discardInput(); }
+    bool disconnected() const override { return m_link->disconnected(); }
 
-    pid_t pid() const { return m_child->pid(); }
+    // The emulator's process.
+    long pid() const { return m_link->peerPid(); }
 
 private:
-    EmulatorPort(std::unique_ptr<ChildProcess> child, std::unique_ptr<PosixPort> port);
-    std::unique_ptr<ChildProcess> m_child;
-    std::unique_ptr<PosixPort> m_port;
+    static LinkSocket::Result connectAt(const std::string& address, const std::string& baudText,
+                                        OpenError& error);
+
+    std::unique_ptr<LinkSocket> m_link;
+    Clock& m_clock;
+    std::unique_ptr<ChildProcess> m_child; // "emulator:new" only
+    LinkPlace m_freshPlace;                // "emulator:new" only
 };
 
 } // namespace tavrel

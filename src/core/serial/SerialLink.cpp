@@ -12,7 +12,7 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
     if (TcpPort::isTcpName(portText))
         return TcpPort::open(portText, error);
     if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(baudText, false, error);
+        return EmulatorPort::open(portText, baudText, false, error);
     return PosixPort::open(portText, baudText, error);
 }
 
@@ -20,7 +20,7 @@ std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::s
                                        OpenError& error)
 {
     if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(baudText, true, error);
+        return EmulatorPort::open(portText, baudText, true, error);
     return openPort(portText, baudText, error);
 }
 

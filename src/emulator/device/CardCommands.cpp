@@ -105,11 +105,14 @@ bool CardCommands::printScreen(const std::string& name)
 {
     const Framebuffer& screen = m_state.screen;
     RgbImage picture(screen.width(), screen.height());
+    const std::uint16_t* in = screen.data();
     for (int y = 0; y < screen.height(); ++y) {
-        for (int x = 0; x < screen.width(); ++x) {
-            const std::uint16_t c = screen.pixel(x, y);
-            picture.setPixel(x, y,
-                             {Framebuffer::red8(c), Framebuffer::green8(c), Framebuffer::blue8(c)});
+        std::uint8_t* out = picture.row(y);
+        for (int x = 0; x < screen.width(); ++x, out += 3) {
+            const std::uint16_t c = *in++;
+            out[0] = Framebuffer::red8(c);
+            out[1] = Framebuffer::green8(c);
+            out[2] = Framebuffer::blue8(c);
         }
     }
     const Bytes file = encodeBmp(picture, 24);

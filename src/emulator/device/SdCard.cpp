@@ -41,6 +41,8 @@ std::vector<fs::path> entriesOf(const fs::path& folder)
     return entries;
 }
 
+const std::string kReceivingPrefix = "~receiving-";
+
 } // namespace
 
 SdCard::SdCard(std::string folder) : m_temporarySalt(std::random_device{}())
@@ -229,12 +231,24 @@ bool SdCard::writeWhole(std::string_view name, const std::vector<std::uint8_t>& 
     return path && saveFileAtomically(path->string(), data).ok();
 }
 
+void SdCard::removeInterruptedReceives(const fs::path& folder)
+{
+    for (const fs::path& entry : entriesOf(folder)) {
+        const std::string name = entry.filename().string();
+        const bool part = name.rfind(kReceivingPrefix, 0) == 0 && name.size() > 5 &&
+                          name.compare(name.size() - 5, 5, ".part") == 0;
+        std::error_code ec;
+        if (part && fs::is_regular_file(fs::symlink_status(entry, ec)))
+            fs::remove(entry, ec);
+    }
+}
+
 std::optional<fs::path> SdCard::temporaryFor(std::string_view name) const
 {
     if (!target(name))
         return std::nullopt;
     // Another emulator may share the folder, so the name is not only a count.
-    return m_folder / ("~receiving-" + std::to_string(m_temporarySalt) + "-" +
+    return m_folder / (kReceivingPrefix + std::to_string(m_temporarySalt) + "-" +
                        std::to_string(++m_temporaryCount) + ".part");
 }
 

@@ -45,6 +45,10 @@ public:
     std::optional<std::filesystem::path> temporaryFor(std::string_view name) const;
     bool commit(const std::filesystem::path& temporary, std::string_view name);
 
+    // Removes the temporary files of receives that never ended (an emulator
+    // stopped in the middle of one) from a card folder about to be used.
+    static void removeInterruptedReceives(const std::filesystem::path& folder);
+
     // The existing file with this name, whatever its case, if it lies inside the card.
     std::optional<std::filesystem::path> find(std::string_view name) const;
 

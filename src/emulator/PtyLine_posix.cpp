@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ std::unique_ptr<PtyLine> PtyLine::create(std::string& error)
         ::cfmakeraw(&tio);
         ::tcsetattr(line->m_slave, TCSANOW, &tio);
     }
+    line->m_users = PtyUsers::watch(line->m_path);
     return line;
 }
 
@@ -44,14 +46,15 @@ PtyLine::~PtyLine()
     hangUp();
 }
 
-void PtyLine::onReadable(std::vector<std::uint8_t>& in)
+void PtyLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
 {
     std::uint8_t chunk[4096];
-    while (m_master >= 0) {
-        const ssize_t r = ::read(m_master, chunk, sizeof chunk);
+    const std::size_t want = max < sizeof chunk ? max : sizeof chunk;
+    while (m_master >= 0 && want > 0) {
+        const ssize_t r = ::read(m_master, chunk, want);
         if (r > 0) {
             in.insert(in.end(), chunk, chunk + r);
-            continue;
+            return;
         }
         if (r < 0 && errno == EINTR)
             continue;
@@ -63,9 +66,36 @@ void PtyLine::onReadable(std::vector<std::uint8_t>& in)
     }
 }
 
+long PtyLine::clientBaud() const
+{
+    static const struct {
+        speed_t speed;
+        long baud;
+    } kRates[] = {{B300, 300},     {B600, 600},       {B1200, 1200},    {B2400, 2400},
+                  {B4800, 4800},   {B9600, 9600},     {B19200, 19200},  {B38400, 38400},
+                  {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
+    termios tio{};
+    if (m_slave < 0 || ::tcgetattr(m_slave, &tio) != 0)
+        return 0;
+    const speed_t speed = ::cfgetospeed(&tio);
+    for (const auto& rate : kRates) {
+        if (rate.speed == speed)
+            return rate.baud;
+    }
+    return 0;
+}
+
+void PtyLine::onAcceptable()
+{
+    // A client that died keeps no claim on the terminal.
+    if (m_users->lastLeft() && m_slave >= 0)
+        ::ioctl(m_slave, TIOCNXCL);
+}
+
 void PtyLine::hangUp()
 {
     dropOutput();
+    m_users.reset();
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)

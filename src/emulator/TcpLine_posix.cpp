@@ -58,58 +58,23 @@ std::unique_ptr<TcpLine> TcpLine::create(const std::string& host, int port, std:
         error = host + ": " + ::gai_strerror(rc);
         return nullptr;
     }
-    std::unique_ptr<TcpLine> line(new TcpLine);
     int err = 0;
-    for (const addrinfo* ai = found; ai && line->m_listen < 0; ai = ai->ai_next)
-        line->m_listen = listenOn(ai, err);
+    int listenFd = -1;
+    for (const addrinfo* ai = found; ai && listenFd < 0; ai = ai->ai_next)
+        listenFd = listenOn(ai, err);
     ::freeaddrinfo(found);
-    if (line->m_listen < 0) {
+    if (listenFd < 0) {
         error = host + ":" + service + ": " + std::strerror(err);
         return nullptr;
     }
-    line->m_port = boundPort(line->m_listen);
-    return line;
+    return std::unique_ptr<TcpLine>(new TcpLine(listenFd, boundPort(listenFd)));
 }
 
-TcpLine::~TcpLine()
+bool TcpLine::adopted(int fd)
 {
-    hangUp();
-    if (m_listen >= 0)
-        ::close(m_listen);
-}
-
-void TcpLine::onReadable(std::vector<std::uint8_t>& in)
-{
-    if (m_client < 0) {
-        m_client = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (m_client >= 0) {
-            const int on = 1;
-            ::setsockopt(m_client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        }
-        return;
-    }
-    std::uint8_t chunk[4096];
-    for (;;) {
-        const ssize_t r = ::read(m_client, chunk, sizeof chunk);
-        if (r > 0) {
-            in.insert(in.end(), chunk, chunk + r);
-            continue;
-        }
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        hangUp(); // the client left; wait for the next
-        return;
-    }
-}
-
-void TcpLine::hangUp()
-{
-    dropOutput();
-    if (m_client >= 0)
-        ::close(m_client);
-    m_client = -1;
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return true;
 }
 
 } // namespace tavrel::emulator

@@ -1,0 +1,134 @@
+#include "LocalLine.h"
+
+#include "serial/LinkHello.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tavrel::emulator {
+
+namespace {
+
+bool addressOf(const std::string& path, sockaddr_un& addr)
+{
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Whether an emulator answers at the address right now.
+bool served(const sockaddr_un& addr)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ||
+                    errno == EAGAIN;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+std::unique_ptr<LocalLine> LocalLine::create(const std::string& path, std::string& error)
+{
+    sockaddr_un addr{};
+    if (!addressOf(path, addr)) {
+        error = "--local: not a usable socket path: '" + path + "'";
+        return nullptr;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            error = "--local: '" + path + "' exists and is not a socket";
+            return nullptr;
+        }
+        if (served(addr)) {
+            error = "--local: another emulator serves '" + path + "'";
+            return nullptr;
+        }
+        ::unlink(path.c_str()); // left by an emulator that ended without cleaning up
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 4) != 0 ||
+        ::lstat(path.c_str(), &st) != 0) {
+        error = "--local: '" + path + "': " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<LocalLine>(
+        new LocalLine(fd, path, static_cast<unsigned long>(st.st_ino)));
+}
+
+LocalLine::~LocalLine()
+{
+    // Only our own socket: an emulator started after this one may own the path now.
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) == 0 && static_cast<unsigned long>(st.st_ino) == m_inode)
+        ::unlink(m_path.c_str());
+}
+
+bool LocalLine::adopted(int fd)
+{
+    m_hello.clear();
+    m_helloDone = false;
+    m_baud = 0;
+    const ssize_t w = ::send(fd, link::kWelcome.data(), link::kWelcome.size(), MSG_NOSIGNAL);
+    return w == static_cast<ssize_t>(link::kWelcome.size()); // an empty socket takes it whole
+}
+
+bool LocalLine::preambleDone(int fd)
+{
+    if (m_helloDone)
+        return true;
+    // Looked at first, so that no byte of the line is taken with the hello.
+    char peek[link::kMaxHello];
+    const std::size_t room = link::kMaxHello - m_hello.size();
+    const ssize_t n = ::recv(fd, peek, room, MSG_PEEK);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return false;
+    if (n <= 0) {
+        hangUp();
+        return false;
+    }
+    const void* end = std::memchr(peek, '\n', static_cast<std::size_t>(n));
+    const std::size_t take =
+        end ? static_cast<std::size_t>(static_cast<const char*>(end) - peek) + 1
+            : static_cast<std::size_t>(n);
+    char got[link::kMaxHello];
+    if (::recv(fd, got, take, 0) != static_cast<ssize_t>(take)) {
+        hangUp();
+        return false;
+    }
+    m_hello.append(got, end ? take - 1 : take);
+    if (!end) {
+        if (m_hello.size() >= link::kMaxHello)
+            hangUp(); // not a client of ours
+        return false;
+    }
+    const std::optional<long> baud = link::parseHello(m_hello);
+    if (!baud) {
+        hangUp();
+        return false;
+    }
+    m_baud = *baud;
+    m_helloDone = true;
+    return true;
+}
+
+void LocalLine::left()
+{
+    m_helloDone = false;
+    m_baud = 0;
+}
+
+} // namespace tavrel::emulator

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Line.h"
+
+namespace tavrel::emulator {
+
+// A listening stream socket that serves one client at a time. While one is
+// attached, every new connection is closed at once, before a byte of it is
+// read, so nothing a refused client sent ever reaches the module.
+class SocketLine : public Line {
+public:
+    ~SocketLine() override;
+
+    int readFd() const override { return m_client; }
+    void onReadable(std::vector<std::uint8_t>& in, std::size_t max) override;
+    int acceptFd() const override { return m_listen; }
+    void onAcceptable() override;
+    bool attached() const override { return m_client >= 0; }
+    void hangUp() override;
+
+protected:
+    explicit SocketLine(int listenFd) : m_listen(listenFd) {}
+    int dataFd() const override { return m_client; }
+    void lost() override { hangUp(); }
+    // A client was taken; false hangs up on it again.
+    virtual bool adopted(int fd) = 0;
+    // Before the line's own bytes: false while the client's preamble is not
+    // through (hanging up when it is wrong).
+    virtual bool preambleDone(int fd) = 0;
+    virtual void left() {}
+
+private:
+    int m_listen;
+    int m_client = -1;
+};
+
+} // namespace tavrel::emulator

@@ -1,0 +1,66 @@
+// tavrel-emulator's options and its idle time, without starting it.
+
+#include "EmulatorOptions.h"
+#include "IdleWatch.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrel::emulator {
+namespace {
+
+std::optional<EmulatorOptions> parse(std::vector<std::string> args)
+{
+    std::string error;
+    return EmulatorOptions::parse(args, error);
+}
+
+TEST(EmulatorOptions, theIdleTimeIsTenMinutesHeadlessNeverWithAWindowOrAsGiven)
+{
+    struct Case {
+        std::vector<std::string> args;
+        long seconds;
+    };
+    for (const Case& c : {Case{{"--local", "/s", "--headless"}, 600}, Case{{"--local", "/s"}, 0},
+                          Case{{"--local", "/s", "--headless", "--idle-exit", "0"}, 0},
+                          Case{{"--pty", "--idle-exit", "5"}, 5}}) {
+        const auto options = parse(c.args);
+        ASSERT_TRUE(options) << c.args.back();
+        EXPECT_EQ(options->idleExitSeconds(), c.seconds) << c.args.back();
+    }
+}
+
+TEST(EmulatorOptions, oneLineAndOneCardMustBeChosen)
+{
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--local", "/s", "--pty"},
+                                               {"--local", "/s", "--tcp", "0"},
+                                               {"--local"},
+                                               {"--local", ""},
+                                               {"--local", "/s", "--sd", "/card", "--new-card"},
+                                               {"--pty", "--idle-exit", "-1"},
+                                               {"--pty", "--idle-exit", "ten"}})
+        EXPECT_FALSE(parse(args)) << args.back();
+}
+
+TEST(EmulatorOptions, aRateImpliesPacingAtTheLineRate)
+{
+    EXPECT_TRUE(parse({"--pty", "--baud", "9600"})->lineRate);
+    EXPECT_TRUE(parse({"--local", "/s", "--line-rate"})->lineRate);
+    EXPECT_FALSE(parse({"--local", "/s"})->lineRate);
+}
+
+TEST(IdleWatch, endsOnlyAfterTheWholeIdleTimeSinceTheLastUse)
+{
+    IdleWatch idle(600'000, 1000);
+    EXPECT_FALSE(idle.expired(600'999));
+    EXPECT_TRUE(idle.expired(601'000));
+    idle.used(500'000);
+    EXPECT_FALSE(idle.expired(1'099'999));
+    EXPECT_TRUE(idle.expired(1'100'000));
+
+    IdleWatch never(0, 0);
+    EXPECT_FALSE(never.expired(365LL * 24 * 3600 * 1000));
+}
+
+} // namespace
+} // namespace tavrel::emulator
