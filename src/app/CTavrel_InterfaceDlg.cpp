@@ -24,7 +24,7 @@
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(std::move(opener))
+    : QDialog(parent), m_link(opener ? std::move(opener) : besideOpener())
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -63,6 +63,24 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
 }
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
+
+PortOpener CTavrel_InterfaceDlg::besideOpener()
+{
+    return [this](const std::string& portText, const std::string& baudText, OpenError& error) {
+        return openPortBeside(portText, baudText, screenRectText(), error);
+    };
+}
+
+std::string CTavrel_InterfaceDlg::screenRectText() const
+{
+    const QRect frame = frameGeometry();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .toStdString();
+}
 
 QPushButton* CTavrel_InterfaceDlg::addButton(int id, const QString& caption, int x, int y, int w,
                                              int h)

@@ -27,8 +27,9 @@ class CXColourPicker;
 class CTavrel_InterfaceDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = tavrel::openPort,
-                                  QWidget* parent = nullptr);
+    // Without an opener, the platform's, and an emulator it starts opens its
+    // window beside this one.
+    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = {}, QWidget* parent = nullptr);
     ~CTavrel_InterfaceDlg() override;
 
     QPushButton* button(int id) const { return m_buttons.value(id, nullptr); }
@@ -47,6 +48,8 @@ public:
     ElidedLabel* portDisplay() const { return m_portDisplay; }
     // "(not open)" or "(open)", beside the port text.
     QLabel* portState() const { return m_portState; }
+    // The window's frame on the screen as "X,Y,W,H".
+    std::string screenRectText() const;
 
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
@@ -66,6 +69,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    tavrel::PortOpener besideOpener();
     void buildLayout();
     QPushButton* addButton(int id, const QString& caption, int x, int y, int w, int h);
     void showPortDisplay();

@@ -1,5 +1,6 @@
 // Where the emulator's window opens beside the console that started it, and
 // how the rectangle it is given on its command line is read.
+#include "EmulatorOptions.h"
 #include "WindowPlace.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,19 @@ TEST(EmulatorWindowPlace, readsTheConsoleRectangle)
 {
     EXPECT_EQ(parseScreenRect("10,20,800,600"), (ScreenRect{10, 20, 800, 600}));
     EXPECT_EQ(parseScreenRect("-1920,-5,800,600"), (ScreenRect{-1920, -5, 800, 600}));
-    for (const char* bad : {"", "10,20,800", "10,20,800,600,1", "10,20,0,600", "10,20,800,-1",
-                            "a,20,800,600", "10, 20,800,600", "10,20,800,600x", ",20,800,600",
-                            "99999999999,0,1,1"})
+    for (const char* bad :
+         {"", "10,20,800", "10,20,800,600,1", "10,20,0,600", "10,20,800,-1", "a,20,800,600",
+          "10, 20,800,600", "10,20,800,600x", ",20,800,600", "99999999999,0,1,1"})
         EXPECT_FALSE(parseScreenRect(bad)) << bad;
+}
+
+TEST(EmulatorWindowPlace, theBesideOptionTakesTheConsoleRectangle)
+{
+    std::string error;
+    const auto ok = EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6,700,500"}, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->beside, (ScreenRect{5, 6, 700, 500}));
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x"}, error)->beside);
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6"}, error));
+    EXPECT_NE(error.find("--beside"), std::string::npos) << error;
 }

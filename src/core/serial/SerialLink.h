@@ -17,6 +17,10 @@ using PortOpener = std::function<std::unique_ptr<Port>(
 // The platform's own opener (terminal devices, network ports, the emulator).
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error);
+// The console's opener: as openPort, and an emulator it starts opens its
+// window beside `beside` ("X,Y,W,H" on the screen: the console's window).
+std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
+                                     const std::string& beside, OpenError& error);
 // The same, but "emulator" starts the emulator without its window (the command line).
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error);
