@@ -1,23 +1,39 @@
-// How long a full 320 x 240 picture takes to send, against what the line
-// needs for its bytes and against one plain write loop.
+// How long the long commands take against a module paced to its line rate,
+// against the time the line needs for their bytes, and how the picture
+// stream's writes compare with one plain write loop.
 //
 //   image_transmission_timing [--skip-paced]
 //
-// 1. To tavrel-emulator --headless --baud 115200 over its pseudo-terminal: the
-//    whole Display Image command (head, 153,600 pixel bytes, reply) against the
-//    line time of 153,612 bytes at 11,520 bytes a second.
+// 1. To tavrel-emulator --headless --baud 115200 over socket:// (and the
+//    pictures again over its pseudo-terminal):
+//    - a full 320 x 240 picture at 16 bits: the whole Display Image command
+//      against the line time of its 153,612 bytes;
+//    - at 24 bits: against the line time of 230,412 bytes plus its 960 pauses
+//      of 1 ms;
+//    - Send File and Get File of 300,000 bytes: the whole command against the
+//      protocol's own time, every byte of both directions at the line rate.
+//    Each is followed by Clear Screen, which must read its own 6.
 // 2. Over an unpaced pseudo-terminal drained by a thread: the transmission
 //    (head and pixel stream, no reply) against one plain write() loop of the
 //    same 153,612 bytes on the same terminal.
+#include "commands/display/ClearScreen.h"
 #include "commands/image/DisplayImage.h"
+#include "commands/transfer/FileTransfer.h"
 #include "image/PixelFormat.h"
 #include "serial/ChildProcess.h"
+#include "serial/LineModel.h"
 #include "serial/PosixPort.h"
+#include "serial/TcpPort.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -29,11 +45,16 @@
 
 using namespace tavrel;
 using WallClock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kLineBytesPerSecond = 115200.0 / 10.0; // 8N1: ten bits a byte
+constexpr long kBaud = 115200;
 constexpr std::size_t kBytes = 12 + 320 * 240 * 2;
+constexpr std::size_t kBytes24 = 12 + 320 * 240 * 3;
+constexpr int kPauses24 = 240 * 4;
+constexpr std::size_t kFileBytes = 300'000;
+constexpr const char* kFileName = "BENCH.DAT";
 
 class QuietOperator : public Operator {
 public:
@@ -64,43 +85,131 @@ double seconds(WallClock::time_point from, WallClock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-bool pacedRun()
+double lineSeconds(std::size_t bytes)
 {
-    std::string error;
-    auto emu =
-        ChildProcess::start(TAVREL_EMULATOR, {"--pty", "--headless", "--baud", "115200"}, error);
-    std::string pty;
-    if (!emu || !emu->readFirstLine(5000, pty, error)) {
-        std::printf("paced: the emulator did not start: %s\n", error.c_str());
-        return false;
+    return static_cast<double>(LineModel::lineTimeUs(static_cast<std::int64_t>(bytes), kBaud)) /
+           1e6;
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\r'));
+}
+
+// A paced emulator and the console's port to it.
+struct PacedModule {
+    fs::path card;
+    std::unique_ptr<ChildProcess> emulator;
+    std::unique_ptr<Port> port;
+    std::string where;
+
+    bool start(bool tcp)
+    {
+        card = fs::temp_directory_path() / ("tavrel-bench-card-" + std::to_string(::getpid()));
+        fs::create_directories(card);
+        std::vector<std::string> args{"--headless", "--baud", std::to_string(kBaud), "--sd",
+                                      card.string()};
+        if (tcp)
+            args.insert(args.end(), {"--tcp", "127.0.0.1:0"});
+        else
+            args.push_back("--pty");
+        std::string error, address;
+        emulator = ChildProcess::start(TAVREL_EMULATOR, args, error);
+        if (!emulator || !emulator->readFirstLine(5000, address, error)) {
+            std::printf("the emulator did not start: %s\n", error.c_str());
+            return false;
+        }
+        OpenError openError;
+        const std::string baud = std::to_string(kBaud);
+        if (tcp)
+            port = TcpPort::open(std::string(TcpPort::kScheme) + address, baud, openError);
+        else
+            port = PosixPort::open(address, baud, openError);
+        where = tcp ? "socket://" : "pseudo-terminal";
+        if (!port)
+            std::printf("%s: %s\n", address.c_str(), openError.cause.c_str());
+        return port != nullptr;
     }
-    OpenError openError;
-    auto port = PosixPort::open(pty, "115200", openError);
-    if (!port) {
-        std::printf("paced: %s: %s\n", pty.c_str(), openError.cause.c_str());
-        return false;
+    ~PacedModule()
+    {
+        port.reset();
+        emulator.reset();
+        std::error_code ec;
+        fs::remove_all(card, ec);
     }
+};
+
+// Runs one command, times it whole, then checks that Clear Screen reads its own 6.
+void timed(PacedModule& m, const char* what, double expected,
+           const std::function<Outcome(CommandContext&)>& command)
+{
     SteadyClock clock;
     QuietOperator op;
-    CommandContext ctx{*port, clock, op};
+    CommandContext ctx{*m.port, clock, op};
     const auto start = WallClock::now();
-    const Outcome outcome = displayImage(DisplayImageParams{0, 0, picture(), 16}, ctx);
-    const double sent = seconds(start, WallClock::now());
-    const double line = kBytes / kLineBytesPerSecond;
-    std::printf("paced 115200 baud: %s\n", op.status().substr(0, op.status().find('\r')).c_str());
-    std::printf("paced 115200 baud: whole command %.3f s, line time %.3f s, ratio %.4f (%s)\n",
-                sent, line, sent / line,
-                outcome == Outcome::Done ? "acknowledged" : "NOT acknowledged");
-    if (outcome == Outcome::Done)
-        return true;
-    // The emulator took the bytes faster than its line carries them, so the
-    // answer comes later than the reply reader waits: time the answer itself.
-    std::uint8_t answer = 0;
-    while (port->read(&answer, 1) == 0 && seconds(start, WallClock::now()) < 3 * line) {
-    }
-    const double answered = seconds(start, WallClock::now());
-    std::printf("paced 115200 baud: the module answered %d after %.3f s, ratio to line time %.4f\n",
-                answer, answered, answered / line);
+    const Outcome outcome = command(ctx);
+    const double took = seconds(start, WallClock::now());
+    const std::string status = op.status();
+    const bool nextOwn = clearScreen(ctx) == Outcome::Done;
+    std::printf("%s, %s: %s\n", m.where.c_str(), what, firstLine(status).c_str());
+    std::printf("%s, %s: whole command %.3f s, line time %.3f s, ratio %.4f (%s); "
+                "next command %s\n",
+                m.where.c_str(), what, took, expected, took / expected,
+                outcome == Outcome::Done ? "acknowledged" : "NOT acknowledged",
+                nextOwn ? "acknowledged" : "NOT acknowledged");
+    std::fflush(stdout);
+}
+
+void pictures(PacedModule& m)
+{
+    const RgbImage img = picture();
+    timed(m, "picture 16 bits", lineSeconds(kBytes), [&](CommandContext& ctx) {
+        return displayImage(DisplayImageParams{0, 0, img, 16}, ctx);
+    });
+    timed(m, "picture 24 bits", lineSeconds(kBytes24) + kPauses24 / 1000.0,
+          [&](CommandContext& ctx) {
+              return displayImage(DisplayImageParams{0, 0, img, 24}, ctx);
+          });
+}
+
+void transfers(PacedModule& m)
+{
+    const fs::path pc = m.card.parent_path() / ("tavrel-bench-pc-" + std::to_string(::getpid()));
+    fs::create_directories(pc);
+    std::string data(kFileBytes, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31 + i / 251);
+    std::ofstream(pc / kFileName, std::ios::binary).write(data.data(), std::ssize(data));
+
+    const std::size_t blocks = (kFileBytes + 199) / 200;
+    const std::size_t name = std::strlen(kFileName);
+    // Send: request, count byte and data of every block, end marker; the
+    // module's 6 for the request and each block, and its final status.
+    const std::size_t sendBytes = (8 + name) + blocks + kFileBytes + 1 + (1 + blocks + 1);
+    timed(m, "Send File 300000 bytes", lineSeconds(sendBytes),
+          [&](CommandContext& ctx) { return sendFileToSd({(pc / kFileName).string()}, ctx); });
+    // Get: request and a 6 for every block; the module's 6, the length, the
+    // data and its final 6.
+    const std::size_t getBytes = (4 + name) + blocks + (1 + 4 + kFileBytes + 1);
+    fs::remove(pc / kFileName);
+    timed(m, "Get File 300000 bytes", lineSeconds(getBytes),
+          [&](CommandContext& ctx) { return getFileFromSd({(pc / kFileName).string()}, ctx); });
+    std::ifstream in(pc / kFileName, std::ios::binary);
+    const std::string back{std::istreambuf_iterator<char>(in), {}};
+    std::printf("%s: the file came back %s\n", m.where.c_str(),
+                back == data ? "identical" : "DIFFERENT");
+    std::error_code ec;
+    fs::remove_all(pc, ec);
+}
+
+bool pacedRun(bool tcp)
+{
+    PacedModule m;
+    if (!m.start(tcp))
+        return false;
+    pictures(m);
+    if (tcp)
+        transfers(m);
     return true;
 }
 
@@ -179,7 +288,8 @@ bool unpacedRun(int rounds)
         return false;
     }
     OpenError openError;
-    auto port = PosixPort::open(pty.slavePath, "115200", openError);
+    // Its far end reads at once: the terminal's own account, no line model.
+    auto port = PosixPort::open(pty.slavePath, "115200", openError, PosixPort::DrainBy::Terminal);
     if (!port) {
         std::printf("unpaced: %s\n", openError.cause.c_str());
         return false;
@@ -232,7 +342,9 @@ int main(int argc, char** argv)
 {
     const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
     bool ok = unpacedRun(50);
-    if (!skipPaced)
-        ok = pacedRun() && ok;
+    if (!skipPaced) {
+        ok = pacedRun(true) && ok;
+        ok = pacedRun(false) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -48,9 +48,7 @@ Emulator::Emulator(EmulatorOptions options)
     : m_options(std::move(options)), m_traffic(0, m_options.fault),
       m_idle(m_options.idleExitSeconds() * 1000, nowMs()), m_lineRate(m_options.lineRate)
 {
-    m_pumpTimer.setSingleShot(true);
-    m_pumpTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pumpTimer, &QTimer::timeout, this, &Emulator::pump);
+    connect(&m_pumpTimer, &PumpTimer::timeout, this, &Emulator::pump);
     connect(&m_tickTimer, &QTimer::timeout, this, &Emulator::tick);
     // Started by a console: when the console is gone (even by a crash), so is
     // its emulator.
@@ -188,11 +186,9 @@ void Emulator::pump()
     const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
     if (!out.empty())
         m_line->send(out.data(), out.size());
-    const std::int64_t next = m_traffic.nextDueNs();
-    if (next != Traffic::kNever) {
-        const std::int64_t waitMs = (next - now + 999'999) / 1'000'000;
-        m_pumpTimer.start(static_cast<int>(waitMs > 0 ? waitMs : 0));
-    }
+    const std::int64_t next = m_traffic.wakeNs(now, kBatchNs);
+    if (next != Traffic::kNever)
+        m_pumpTimer.startAt(next);
     rewatch();
 }
 

@@ -5,6 +5,7 @@
 #include "IdleWatch.h"
 #include "Line.h"
 #include "Module.h"
+#include "PumpTimer.h"
 #include "Traffic.h"
 
 #include <QObject>
@@ -22,6 +23,9 @@ class Emulator : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
+    // A paced stream is taken in batches of this much line time; its last
+    // byte, and every answer, exactly when due.
+    static constexpr std::int64_t kBatchNs = 1'000'000;
 
     explicit Emulator(EmulatorOptions options);
     ~Emulator() override;
@@ -70,7 +74,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     QTimer m_tickTimer;
-    QTimer m_pumpTimer;
+    PumpTimer m_pumpTimer;
     QTimer m_parentTimer;
     IdleWatch m_idle;
     bool m_lineRate;

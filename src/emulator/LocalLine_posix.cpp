@@ -79,6 +79,11 @@ LocalLine::~LocalLine()
 
 bool LocalLine::adopted(int fd)
 {
+    // Only this user's own programs are served, wherever the socket was put.
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::geteuid())
+        return false;
     m_hello.clear();
     m_helloDone = false;
     m_baud = 0;

@@ -109,4 +109,20 @@ std::int64_t Traffic::nextDueNs() const
     return next;
 }
 
+std::int64_t Traffic::wakeNs(std::int64_t nowNs, std::int64_t batchNs) const
+{
+    const auto wake = [nowNs, batchNs](std::int64_t nextNs, std::int64_t lastNs) {
+        return std::max(nextNs, std::min(lastNs, nowNs + batchNs));
+    };
+    std::int64_t next = kNever;
+    if (!m_in.empty())
+        next = std::min(next, wake(m_inPace.nextNs(), m_inPace.lastNs(m_in.size())));
+    if (!m_out.empty()) {
+        const std::int64_t first = std::max(m_out.front().dueNs, m_outPace.nextNs());
+        const std::int64_t last = std::max(m_out.back().dueNs, m_outPace.lastNs(m_out.size()));
+        next = std::min(next, wake(first, last));
+    }
+    return next;
+}
+
 } // namespace tavrel::emulator

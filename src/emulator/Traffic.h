@@ -43,6 +43,11 @@ public:
 
     // When something next becomes due, kNever when nothing waits.
     std::int64_t nextDueNs() const;
+    // When to take bytes next: when the last byte waiting in a direction is
+    // through, exactly, so an answer or the end of a packet is not late; but
+    // while more than `batchNs` of bytes wait, no sooner than `batchNs` from
+    // now, so a long stream is taken in batches rather than byte by byte.
+    std::int64_t wakeNs(std::int64_t nowNs, std::int64_t batchNs) const;
 
 private:
     // One direction of the line: no faster than one byte per m_byteNs.
@@ -52,6 +57,11 @@ private:
         void queued(bool wasEmpty, std::int64_t nowNs);
         std::size_t allow(std::size_t waiting, std::int64_t nowNs);
         std::int64_t nextNs() const { return m_byteNs == 0 ? 0 : m_freeAt + m_byteNs; }
+        // When the last of `waiting` bytes is through.
+        std::int64_t lastNs(std::size_t waiting) const
+        {
+            return m_byteNs == 0 ? 0 : m_freeAt + static_cast<std::int64_t>(waiting) * m_byteNs;
+        }
 
     private:
         std::int64_t m_byteNs;

@@ -1,5 +1,8 @@
 #include "EmulatorProcess.h"
 
+#include "serial/PosixPort.h"
+#include "serial/TcpPort.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -30,7 +33,13 @@ const char* emulatorProgram()
 EmulatorProcess::EmulatorProcess(Options options)
     : m_options(std::move(options)), m_folder(makeScratchFolder()), m_ctx{m_line, m_clock, m_op}
 {
-    std::vector<std::string> args{"--pty", "--headless"};
+    std::vector<std::string> args{"--headless"};
+    if (m_options.tcp)
+        args.insert(args.end(), {"--tcp", "127.0.0.1:0"});
+    else
+        args.push_back("--pty");
+    if (m_options.baud > 0)
+        args.insert(args.end(), {"--baud", std::to_string(m_options.baud)});
     if (!m_options.sdFolder.empty())
         args.insert(args.end(), {"--sd", m_options.sdFolder});
     if (!m_options.faultMode.empty())
@@ -47,7 +56,14 @@ EmulatorProcess::EmulatorProcess(Options options)
     if (!m_options.openPort)
         return;
     OpenError openError;
-    m_port = PosixPort::open(m_ptyPath, "115200", openError);
+    const std::string baud = m_options.baud > 0 ? std::to_string(m_options.baud) : "115200";
+    if (m_options.tcp)
+        m_port = TcpPort::open(std::string(TcpPort::kScheme) + m_ptyPath,
+                               m_options.baud > 0 ? baud : "0", openError);
+    else
+        m_port = PosixPort::open(m_ptyPath, baud, openError,
+                                 m_options.baud > 0 ? PosixPort::DrainBy::Auto
+                                                    : PosixPort::DrainBy::Terminal);
     if (!m_port) {
         m_error = m_ptyPath + ": " + (openError.cause.empty() ? "cannot open" : openError.cause);
         return;

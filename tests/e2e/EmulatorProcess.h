@@ -11,7 +11,11 @@
 // The emulator is started headless as
 //   tavrel-emulator --pty --headless [--sd DIR] [--fault MODE] [--screenshot FILE]
 // its terminal is opened with PosixPort at 115200 baud, and it is ended when
-// the fixture goes (SIGTERM, then SIGKILL).
+// the fixture goes (SIGTERM, then SIGKILL). Unpaced, it reads as fast as it
+// is written to, so the port drains by the terminal's own account (nothing
+// on a pseudo-terminal) and big pictures cost no line time. Options().paced()
+// paces it (--baud) and drains by the line model, as a console does on a
+// pseudo-terminal or socket://; Options().overTcp() uses --tcp and socket://.
 
 #include "RecordingOperator.h"
 #include "commands/Command.h"
@@ -33,6 +37,8 @@ public:
         bool screenshot = false; // --screenshot into the fixture's own folder
         std::vector<std::string> extraArgs;
         bool openPort = true; // false: leave the terminal for another program (tavrel-cli)
+        long baud = 0;        // --baud and the line model at it; 0: unpaced
+        bool tcp = false;     // --tcp 127.0.0.1:0 and socket:// instead of a pseudo-terminal
 
         // Chainable: EmulatorProcess emu(Options().fault("nak").withScreenshot());
         Options& sd(std::string folder)
@@ -55,6 +61,16 @@ public:
             openPort = false;
             return *this;
         }
+        Options& paced(long rate)
+        {
+            baud = rate;
+            return *this;
+        }
+        Options& overTcp()
+        {
+            tcp = true;
+            return *this;
+        }
         Options& args(std::vector<std::string> more)
         {
             extraArgs = std::move(more);
@@ -73,6 +89,7 @@ public:
     bool ready() const { return m_error.empty() && !m_ptyPath.empty(); }
     pid_t pid() const { return m_child ? m_child->pid() : -1; }
     const std::string& error() const { return m_error; }
+    // The terminal's path, or HOST:PORT over TCP.
     const std::string& ptyPath() const { return m_ptyPath; }
 
     // What a command procedure needs: the open terminal, the real clock and a
@@ -104,11 +121,12 @@ private:
         Port& use() const { return target ? *target : none; }
         int write(const std::uint8_t* data, int n) override { return use().write(data, n); }
         int read(std::uint8_t* buf, int n) override { return use().read(buf, n); }
+        bool drain() override { return use().drain(); }
         void discardInput() override { use().discardInput(); }
         bool disconnected() const override { return use().disconnected(); }
     };
 
-    std::unique_ptr<PosixPort> m_port;
+    std::unique_ptr<Port> m_port;
     LinePort m_line;
     SteadyClock m_clock;
     RecordingOperator m_op;

@@ -92,7 +92,7 @@ TEST(EmulatorProgramE2E, overTcpOneClientAtATimeIsServedAndTheNextAfterIt)
     EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
     for (int client = 0; client < 2; ++client) {
         OpenError openError;
-        std::unique_ptr<TcpPort> port = TcpPort::open("socket://" + address, openError);
+        std::unique_ptr<TcpPort> port = TcpPort::open("socket://" + address, "115200", openError);
         ASSERT_NE(port, nullptr) << openError.cause;
         SteadyClock clock;
         RecordingOperator op;

@@ -66,6 +66,39 @@ TEST(EmulatorTraffic, aPacedLineStopsTakingInputWhenItsBufferIsFull)
     EXPECT_TRUE(unpaced.wantsInput());
 }
 
+TEST(EmulatorTraffic, theLastByteWaitingIsTakenTheMomentItIsThroughAndLongStreamsInBatches)
+{
+    // 115200 baud: 86,805 ns a byte. The emulator wakes when the last byte
+    // waiting is through, to the nanosecond, so neither the end of a packet
+    // nor an answer is late by a timer's millisecond; a longer stream is
+    // taken every millisecond.
+    constexpr std::int64_t kByte = 86'805;
+    Traffic traffic(115200, {});
+    EXPECT_EQ(traffic.wakeNs(0, kMs), Traffic::kNever);
+
+    traffic.received(bytes(5, 1), 0);
+    EXPECT_EQ(traffic.wakeNs(0, kMs), 5 * kByte);
+    EXPECT_EQ(traffic.takeIncoming(5 * kByte).size(), 5u);
+
+    traffic.received(bytes(1000, 1), 10 * kMs);
+    EXPECT_EQ(traffic.wakeNs(10 * kMs, kMs), 11 * kMs);
+    EXPECT_EQ(traffic.takeIncoming(11 * kMs).size(), 11u);
+    EXPECT_EQ(traffic.wakeNs(11 * kMs, kMs), 12 * kMs);
+    EXPECT_EQ(traffic.takeIncoming(10 * kMs + 999 * kByte).size(), 988u);
+    EXPECT_EQ(traffic.wakeNs(10 * kMs + 999 * kByte, kMs), 10 * kMs + 1000 * kByte);
+
+    const auto answer = bytes(1, 6);
+    traffic.takeIncoming(200 * kMs);
+    traffic.answered(answer.data(), answer.size(), 200 * kMs);
+    EXPECT_EQ(traffic.wakeNs(200 * kMs, kMs), 200 * kMs + kByte);
+    EXPECT_EQ(traffic.takeOutgoing(200 * kMs + kByte), answer);
+    EXPECT_EQ(traffic.wakeNs(200 * kMs + kByte, kMs), Traffic::kNever);
+
+    Traffic unpaced(0, {});
+    unpaced.received(bytes(3, 1), 5 * kMs);
+    EXPECT_LE(unpaced.wakeNs(5 * kMs, kMs), 5 * kMs);
+}
+
 TEST(EmulatorTraffic, slowHoldsEachAnswerBackForItsDelay)
 {
     Traffic traffic(0, {Fault::Kind::Slow, 700});

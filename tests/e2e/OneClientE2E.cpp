@@ -116,7 +116,7 @@ struct TcpEmulator {
     std::unique_ptr<TcpPort> open()
     {
         OpenError e;
-        return TcpPort::open("socket://127.0.0.1:" + std::to_string(port), e);
+        return TcpPort::open("socket://127.0.0.1:" + std::to_string(port), "115200", e);
     }
 };
 

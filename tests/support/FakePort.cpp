@@ -29,6 +29,9 @@ int FakePort::write(const std::uint8_t* data, int n)
     const int accepted = m_writeLimit >= 0 ? std::min(n, m_writeLimit) : n;
     Bytes bytes(data, data + accepted);
     m_writes.push_back({m_clock.nowMs(), bytes});
+    m_written += static_cast<std::size_t>(accepted);
+    if (m_line)
+        m_line->sent(accepted);
     if (accepted < n)
         m_clock.pause(static_cast<int>(Timeouts::writeTotal(n))); // a stalled write waits it out
     if (m_responder && accepted > 0)
@@ -55,6 +58,19 @@ int FakePort::read(std::uint8_t* buf, int n)
         deadline.byteArrived(m_clock.nowMs());
     }
     return got;
+}
+
+bool FakePort::drain()
+{
+    bool drained = !m_hungUp;
+    if (m_drainStalls) {
+        m_clock.pause(static_cast<int>(Timeouts::writeTotal(1)));
+        drained = false;
+    } else if (m_line && drained) {
+        m_line->drain();
+    }
+    m_drains.push_back({m_clock.nowUs(), m_written});
+    return drained;
 }
 
 void FakePort::discardInput()

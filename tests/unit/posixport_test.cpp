@@ -3,6 +3,8 @@
 // with margins wide enough for a loaded machine.
 #include "serial/PosixPort.h"
 
+#include "FakePort.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,16 +14,17 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tavrel;
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 namespace {
 
-long msSince(Clock::time_point start)
+long msSince(WallClock::time_point start)
 {
     return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(WallClock::now() - start).count());
 }
 
 class PtyPeer {
@@ -99,7 +102,7 @@ TEST(PosixPort, AGapLongerThanTheIntervalEndsTheReadEarly)
     ASSERT_TRUE(port);
     std::thread t = sendSpaced(peer, 2, 280);
     std::uint8_t buf[2] = {};
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     EXPECT_EQ(port->read(buf, 2), 1); // had it waited on, the second byte would be in
     const long ms = msSince(start);
     t.join();
@@ -113,7 +116,7 @@ TEST(PosixPort, SilenceReturnsNothingAtTheTotalBound)
     auto port = openOrFail(peer.path());
     ASSERT_TRUE(port);
     std::uint8_t buf[2] = {};
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     EXPECT_EQ(port->read(buf, 2), 0);
     const long ms = msSince(start);
     EXPECT_GE(ms, 690); // 500 + 100 x 2
@@ -128,7 +131,7 @@ TEST(PosixPort, APeerThatClosesIsADisconnectNotSilence)
     ASSERT_TRUE(port);
     peer.closeMaster();
     std::uint8_t buf[4] = {};
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     EXPECT_EQ(port->read(buf, 4), 0);
     EXPECT_LT(msSince(start), 200);
     EXPECT_TRUE(port->disconnected());
@@ -204,4 +207,31 @@ TEST(PosixPort, OpenFailuresNameTheStepAndTheCause)
     EXPECT_FALSE(PosixPort::open(peer.path(), "115200", error));
     EXPECT_EQ(error.step, OpenStep::Create);
     EXPECT_NE(error.cause.find("in use"), std::string::npos);
+}
+
+// A pseudo-terminal's kernel keeps no account of what its master has not
+// read, so the port drains by its line model; on the virtual clock the wait
+// is exactly the line time. Asked for the terminal's account, it waits for nothing.
+TEST(PosixPort, APseudoTerminalDrainsByTheLineModelAtTheChosenRate)
+{
+    struct Case {
+        PosixPort::DrainBy by;
+        const char* baud;
+        std::int64_t waitUs;
+    };
+    for (const Case c : {Case{PosixPort::DrainBy::Auto, "115200", 100'000},
+                         Case{PosixPort::DrainBy::Auto, "9600", 1'200'000},
+                         Case{PosixPort::DrainBy::LineModel, "115200", 100'000},
+                         Case{PosixPort::DrainBy::Terminal, "115200", 0}}) {
+        PtyPeer peer;
+        tavrel::test::VirtualClock clock;
+        clock.pause(1000);
+        OpenError error;
+        auto port = PosixPort::open(peer.path(), c.baud, error, c.by, &clock);
+        ASSERT_TRUE(port) << error.cause;
+        const std::vector<std::uint8_t> bytes(1152, 0x55);
+        ASSERT_EQ(port->write(bytes.data(), 1152), 1152);
+        EXPECT_TRUE(port->drain());
+        EXPECT_EQ(clock.nowUs() - 1'000'000, c.waitUs) << c.baud;
+    }
 }

@@ -2,6 +2,8 @@
 #include "serial/SerialLink.h"
 #include "serial/TcpPort.h"
 
+#include "FakePort.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,6 +11,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 using namespace tavrel;
 
@@ -54,7 +59,7 @@ TEST(TcpPort, CarriesBytesBothWaysAndSeesThePeerLeave)
 {
     Listener server;
     OpenError error;
-    auto port = TcpPort::open(server.name(), error);
+    auto port = TcpPort::open(server.name(), "115200", error);
     ASSERT_TRUE(port) << error.cause;
     const int peer = server.accept();
     ASSERT_GE(peer, 0);
@@ -86,10 +91,34 @@ TEST(TcpPort, BadNamesAndRefusedConnectionsFailToCreate)
     for (const char* name :
          {"socket://", "socket://nohost", "socket://127.0.0.1:", "socket://:80"}) {
         OpenError error;
-        EXPECT_FALSE(TcpPort::open(name, error)) << name;
+        EXPECT_FALSE(TcpPort::open(name, "115200", error)) << name;
         EXPECT_EQ(error.step, OpenStep::Create) << name;
     }
     OpenError error; // nothing listens on port 1 of loopback
     EXPECT_FALSE(openPort("socket://127.0.0.1:1", "115200", error));
     EXPECT_EQ(openErrorText(error).rfind("Error Creating Com Port Interface.\r\n", 0), 0u);
+}
+
+// The far end of a network port is a UART at the chosen rate: the port drains
+// by its line model, exactly the line time on the virtual clock; a rate of 0
+// means no model.
+TEST(TcpPort, DrainsByTheLineModelAtTheChosenRate)
+{
+    for (const auto& [baud, waitUs] :
+         {std::pair<const char*, std::int64_t>{"115200", 100'000}, {"9600", 1'200'000}, {"0", 0}}) {
+        Listener server;
+        tavrel::test::VirtualClock clock;
+        OpenError error;
+        auto port = TcpPort::open(server.name(), baud, error, &clock);
+        ASSERT_TRUE(port) << error.cause;
+        ASSERT_GE(server.accept(), 0);
+        const std::vector<std::uint8_t> bytes(1152, 0x55);
+        ASSERT_EQ(port->write(bytes.data(), 1152), 1152);
+        EXPECT_TRUE(port->drain());
+        EXPECT_EQ(clock.nowUs(), waitUs) << baud;
+        server.closePeer();
+        std::uint8_t b = 0;
+        port->read(&b, 1);
+        EXPECT_FALSE(port->drain()) << "a line that is gone does not drain";
+    }
 }

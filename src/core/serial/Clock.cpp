@@ -17,4 +17,16 @@ void SteadyClock::pause(int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+std::int64_t SteadyClock::nowUs() const
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SteadyClock::pauseUs(std::int64_t us)
+{
+    if (us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 } // namespace tavrel

@@ -76,6 +76,8 @@ int FdPort::write(const std::uint8_t* data, int n)
 {
     if (n <= 0 || disconnected())
         return 0;
+    // Bytes that find the line idle start when the write begins, not when it returns.
+    const std::int64_t startUs = m_line ? clock().nowUs() : 0;
     const std::int64_t until = monotonicMs() + Timeouts::writeTotal(n);
     int sent = 0;
     while (sent < n) {
@@ -99,7 +101,24 @@ int FdPort::write(const std::uint8_t* data, int n)
             break;
         }
     }
+    if (m_line)
+        m_line->sent(sent, startUs);
     return sent;
+}
+
+bool FdPort::drain()
+{
+    if (disconnected())
+        return false;
+    if (m_line)
+        m_line->drain();
+    return !disconnected();
+}
+
+void FdPort::modelLine(long baud, Clock* clock)
+{
+    m_clock = clock;
+    m_line = baud > 0 ? std::make_unique<LineModel>(this->clock(), baud) : nullptr;
 }
 
 void FdPort::drainInput()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "serial/Clock.h"
+#include "serial/LineModel.h"
 #include "serial/Port.h"
+
+#include <memory>
 
 namespace tavrel {
 
@@ -9,13 +13,19 @@ namespace tavrel {
 // monotonic clock, retried after EINTR, with the time-out rule of Port.
 // A hang-up (POLLHUP, POLLERR, read() == 0, EIO, EPIPE) marks the line as
 // disconnected; after that reads and writes return at once.
+// Where the kernel keeps no account of the bytes still on their way, the port
+// keeps a line model at the chosen rate, and drain() waits for it.
 class FdPort : public Port {
 public:
     ~FdPort() override = default;
     int write(const std::uint8_t* data, int n) override;
     int read(std::uint8_t* buf, int n) override;
+    // The line model's drain; without one, true at once unless the line is gone.
+    bool drain() override;
     bool disconnected() const override { return m_fd < 0 || m_hungUp; }
     int fd() const { return m_fd; }
+    // Whether drain() waits for the line model (false: for the kernel's account).
+    bool modelsLine() const { return m_line != nullptr; }
 
 protected:
     FdPort() = default;
@@ -24,8 +34,18 @@ protected:
 
     // Drops whatever is waiting to be read without waiting for more.
     void drainInput();
+    // From now on drain() waits for a line model at `baud`, timed on `clock`
+    // (the port's own steady clock when null).
+    void modelLine(long baud, Clock* clock);
+    Clock& clock() { return m_clock ? *m_clock : m_steady; }
+
     int m_fd = -1;
     bool m_hungUp = false;
+
+private:
+    SteadyClock m_steady;
+    Clock* m_clock = nullptr;
+    std::unique_ptr<LineModel> m_line;
 };
 
 } // namespace tavrel

@@ -1,7 +1,10 @@
 #include "serial/PosixPort.h"
 
 #include "protocol/Numbers.h"
+#include "serial/PseudoTerminal.h"
+#include "serial/Timeouts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -91,7 +94,7 @@ bool PosixPort::speedFor(long baud, speed_t& speed)
 }
 
 std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::string& baudText,
-                                           OpenError& error)
+                                           OpenError& error, DrainBy drainBy, Clock* clock)
 {
     error = {};
     if (path.empty()) {
@@ -142,6 +145,9 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string& path, const std::s
         port->restoreAndClose();
         return nullptr;
     }
+    port->m_baud = baud;
+    if (drainBy == DrainBy::LineModel || (drainBy == DrainBy::Auto && isPseudoTerminal(port->m_fd)))
+        port->modelLine(baud, clock);
     port->discardInput();
     return port;
 }
@@ -157,6 +163,41 @@ void PosixPort::discardInput()
         return;
     ::tcflush(m_fd, TCIFLUSH);
     drainInput();
+}
+
+bool PosixPort::drain()
+{
+    if (modelsLine() || disconnected())
+        return FdPort::drain();
+    return drainTerminal();
+}
+
+bool PosixPort::drainTerminal()
+{
+    // tcdrain() has no time-out of its own: wait for the output queue to empty
+    // under a deadline first, then let tcdrain() see the last byte out.
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    Clock& c = clock();
+    const std::int64_t untilUs =
+        c.nowUs() + Timeouts::writeTotal(queued) * 1000 + LineModel::lineTimeUs(queued, m_baud);
+    while (queued > 0) {
+        const std::int64_t leftUs = untilUs - c.nowUs();
+        if (leftUs <= 0)
+            return false;
+        const std::int64_t expectedUs = LineModel::lineTimeUs(queued, m_baud);
+        c.pauseUs(std::max<std::int64_t>(std::min(expectedUs, leftUs), 1000));
+        if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+            queued = 0;
+    }
+    int rc;
+    do {
+        rc = ::tcdrain(m_fd);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && (errno == EIO || errno == ENXIO))
+        m_hungUp = true;
+    return rc == 0;
 }
 
 void PosixPort::restoreAndClose()

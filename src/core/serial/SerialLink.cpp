@@ -16,7 +16,7 @@ std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::str
                                      const std::string& beside, OpenError& error)
 {
     if (TcpPort::isTcpName(portText))
-        return TcpPort::open(portText, error);
+        return TcpPort::open(portText, baudText, error);
     if (EmulatorPort::isEmulatorName(portText))
         return EmulatorPort::open(portText, baudText, false, error, beside);
     return PosixPort::open(portText, baudText, error);

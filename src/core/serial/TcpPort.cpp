@@ -1,5 +1,7 @@
 #include "serial/TcpPort.h"
 
+#include "protocol/Numbers.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,7 +69,8 @@ bool TcpPort::isTcpName(const std::string& name)
     return name.rfind(kScheme, 0) == 0;
 }
 
-std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error)
+std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, const std::string& baudText,
+                                       OpenError& error, Clock* clock)
 {
     error = {};
     std::string host, service;
@@ -98,6 +101,7 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, OpenError& error
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::unique_ptr<TcpPort> port(new TcpPort);
     port->m_fd = fd;
+    port->modelLine(textToLong(baudText), clock);
     return port;
 }
 

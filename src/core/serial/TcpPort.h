@@ -8,14 +8,19 @@
 namespace tavrel {
 
 // A serial port shared over the network (for example by ser2net), named
-// "socket://HOST:PORT". The rate is the remote end's business.
+// "socket://HOST:PORT". The remote end sets its own rate; the console takes
+// the chosen rate as that line's, and drain() waits for a line model at it:
+// the kernel's account ends at the network, not at the far UART. A rate of
+// 0 or an unreadable one means no line model (drain() returns at once).
 class TcpPort : public FdPort {
 public:
     static constexpr const char* kScheme = "socket://";
     static constexpr int kConnectTimeoutMs = 3000;
 
     static bool isTcpName(const std::string& name);
-    static std::unique_ptr<TcpPort> open(const std::string& name, OpenError& error);
+    // The line model, if any, is timed on `clock` (the port's own steady clock when null).
+    static std::unique_ptr<TcpPort> open(const std::string& name, const std::string& baudText,
+                                         OpenError& error, Clock* clock = nullptr);
     ~TcpPort() override;
 
     void discardInput() override { drainInput(); }

@@ -2,6 +2,7 @@
 
 #include "FileReceiver.h"
 #include "FileSender.h"
+#include "ScreenBmp.h"
 #include "image/Bmp.h"
 
 #include <algorithm>
@@ -103,20 +104,8 @@ bool CardCommands::showBitmap(const Bytes& p)
 
 bool CardCommands::printScreen(const std::string& name)
 {
-    const Framebuffer& screen = m_state.screen;
-    RgbImage picture(screen.width(), screen.height());
-    const std::uint16_t* in = screen.data();
-    for (int y = 0; y < screen.height(); ++y) {
-        std::uint8_t* out = picture.row(y);
-        for (int x = 0; x < screen.width(); ++x, out += 3) {
-            const std::uint16_t c = *in++;
-            out[0] = Framebuffer::red8(c);
-            out[1] = Framebuffer::green8(c);
-            out[2] = Framebuffer::blue8(c);
-        }
-    }
-    const Bytes file = encodeBmp(picture, 24);
-    return !file.empty() && m_card.writeWhole(name, file);
+    const Bytes file = screenBmp(m_state.screen);
+    return m_card.writeWhole(name, file);
 }
 
 std::unique_ptr<Conversation> CardCommands::receive(const Bytes& p, Bytes& out)

@@ -1,10 +1,22 @@
 #include "Framebuffer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace tavrel::module {
 
-Framebuffer::Framebuffer() : m_pixels(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
+namespace {
+
+constexpr std::size_t kPixels =
+    static_cast<std::size_t>(Framebuffer::kWidth) * Framebuffer::kHeight;
+
+// A black screen to copy from: one block copy, not a loop over every pixel.
+const std::array<std::uint16_t, kPixels> kBlack{};
+
+} // namespace
+
+Framebuffer::Framebuffer() : m_pixels(kBlack.begin(), kBlack.end()) {}
 
 std::uint16_t Framebuffer::pixel(int x, int y) const
 {
@@ -22,7 +34,11 @@ void Framebuffer::setPixel(int x, int y, std::uint16_t colour)
 
 void Framebuffer::fill(std::uint16_t colour)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), colour);
+    // One pixel, then ever larger block copies of what is filled already.
+    std::uint16_t* p = m_pixels.data();
+    p[0] = colour;
+    for (std::size_t done = 1; done < kPixels; done *= 2)
+        std::memcpy(p + done, p, std::min(done, kPixels - done) * sizeof *p);
 }
 
 void Framebuffer::fillSpan(int y, int x0, int x1, std::uint16_t colour)

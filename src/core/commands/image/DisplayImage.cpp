@@ -15,14 +15,17 @@ constexpr int kPauseEvery = 100; // format 24 pauses after the pixels at x = 0, 
 constexpr int kPauseMs = 1;
 constexpr std::size_t kLoggedHeadBytes = 10;
 
-// Writes one run of pixels; false when the port took fewer bytes than asked.
+// Writes one run of pixels and waits until it has left the PC, so that the
+// pause or the progress step after it happens on the line; false when the
+// port took fewer bytes than asked or could not get them out.
 bool writeRun(CommandContext& ctx, Bytes& run, int& iBytesWritten)
 {
     const int asked = static_cast<int>(run.size());
-    const int bytew = ctx.port.write(run.data(), asked);
+    bool drained = false;
+    const int bytew = writeOut(ctx.port, run.data(), asked, drained);
     iBytesWritten += bytew;
     run.clear();
-    return bytew == asked;
+    return bytew == asked && drained;
 }
 
 // One row; false when a write fell short.
@@ -76,8 +79,9 @@ Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
         return reportOutOfBounds(ctx.op);
 
     const Bytes buf = displayImageHead(params);
-    int iBytesWritten = sendPacket(ctx, buf, false);
-    bool complete = iBytesWritten == static_cast<int>(buf.size());
+    bool drained = false;
+    int iBytesWritten = sendPacket(ctx, buf, false, drained);
+    bool complete = iBytesWritten == static_cast<int>(buf.size()) && drained;
     const int h = params.image.height();
     if (complete) {
         ctx.op.setProgress(0);

@@ -19,9 +19,11 @@ struct DisplayImageParams {
 // pixel, top row first. Format 24 pauses 1 ms after the pixels at x = 0, 100,
 // 200 and 300 of each row. The stream goes a row at a time (in format 24, the
 // runs between the pauses), so the module receives the same bytes and pauses
-// with far fewer writes. A write that takes fewer bytes than asked ends the
-// transmission there: a stalled line would otherwise cost a full write
-// time-out for every row left. Then the log line
+// with far fewer writes. Each run has left the PC before the pause or the
+// progress step that follows it, so the module sees the pauses and the bar
+// follows the line. A write that takes fewer bytes than asked, or whose bytes
+// do not leave, ends the transmission there: a stalled line would otherwise
+// cost a full write time-out for every row left. Then the log line
 // "Display Image: 126, 68, 73, ..., ... : N bytes written" and ReadReply.
 // Refused (with the bounds error report) when the corner is off the screen.
 Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx);

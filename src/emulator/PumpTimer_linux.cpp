@@ -1,0 +1,46 @@
+#include "PumpTimer.h"
+
+#include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace tavrel::emulator {
+
+PumpTimer::PumpTimer()
+{
+    // CLOCK_MONOTONIC is the steady clock the emulator reads its time from.
+    m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &PumpTimer::fired);
+}
+
+PumpTimer::~PumpTimer()
+{
+    m_notifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PumpTimer::startAt(std::int64_t dueNs)
+{
+    if (m_fd < 0)
+        return;
+    // An absolute time of 0 would disarm the timer: one already passed is 1 ns.
+    const std::int64_t at = dueNs > 0 ? dueNs : 1;
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+    spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void PumpTimer::fired()
+{
+    std::uint64_t expirations = 0;
+    if (::read(m_fd, &expirations, sizeof expirations) != sizeof expirations)
+        return; // a timer re-armed since it fired has nothing to say yet
+    emit timeout();
+}
+
+} // namespace tavrel::emulator

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Framebuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tavrel::module {
+
+// The screen as a 24-bit Windows bitmap file (bottom row first), written
+// straight from the framebuffer into one buffer: what Print Screen saves.
+std::vector<std::uint8_t> screenBmp(const Framebuffer& screen);
+
+} // namespace tavrel::module
