@@ -1,12 +1,8 @@
 #include "CComPortSettingsDialog.h"
 
-#include "DialogUnits.h"
 #include "PortList.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 const QStringList& CComPortSettingsDialog::baudItems()
 {
@@ -30,40 +26,21 @@ int CComPortSettingsDialog::findPrefixItem(const QStringList& items, const QStri
 }
 
 CComPortSettingsDialog::CComPortSettingsDialog(QWidget* parent, const QStringList& portItems)
-    : QDialog(parent)
+    : BoundDialog(parent, QStringLiteral("Open Com Port"), 132, 106)
 {
-    setFont(DialogUnits::dialogFont());
-    const DialogUnits du(this);
-    setWindowTitle(QStringLiteral("Open Com Port"));
-    setFixedSize(du.size(132, 106));
-
-    du.place(new QLabel(QStringLiteral("Com Port Select:"), this), 8, 6, 58, 9);
-    m_comboPort = new QComboBox(this);
-    m_comboPort->setObjectName(QStringLiteral("1002"));
+    addLabel(QStringLiteral("Com Port Select:"), 8, 6, 58, 9);
+    m_comboPort = addList(kIdPort, 15, 19, 77, 15);
     m_comboPort->setEditable(true);
     m_comboPort->setInsertPolicy(QComboBox::NoInsert);
     m_comboPort->addItems(portItems.isEmpty() ? platformPortItems() : portItems);
-    du.place(m_comboPort, 15, 19, 77, 15);
 
-    du.place(new QLabel(QStringLiteral("Select Baud Rate:"), this), 6, 42, 58, 9);
-    m_comboBaud = new QComboBox(this);
-    m_comboBaud->setObjectName(QStringLiteral("1001"));
+    addLabel(QStringLiteral("Select Baud Rate:"), 6, 42, 58, 9);
+    m_comboBaud = addList(kIdBaud, 14, 53, 79, 15);
     m_comboBaud->addItems(baudItems());
-    du.place(m_comboBaud, 14, 53, 79, 15);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    du.place(ok, 18, 84, 50, 14);
-    connect(ok, &QPushButton::clicked, this, &CComPortSettingsDialog::onOK);
-
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    du.place(cancel, 72, 84, 50, 14);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(18, 84, 72, 84, Cancel::Shown);
 }
 
-int CComPortSettingsDialog::exec()
+void CComPortSettingsDialog::onInitDialog()
 {
     QStringList baud;
     for (int i = 0; i < m_comboBaud->count(); ++i)
@@ -81,12 +58,10 @@ int CComPortSettingsDialog::exec()
     m_comboPort->setCurrentIndex(port);
     if (port < 0)
         m_comboPort->setEditText(QString());
-    return QDialog::exec();
 }
 
-void CComPortSettingsDialog::onOK()
+void CComPortSettingsDialog::onOk()
 {
     m_strPort = m_comboPort->currentText();
     m_strBaud = m_comboBaud->currentText();
-    accept();
 }

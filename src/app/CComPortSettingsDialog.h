@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "BoundDialog.h"
+
 #include <QStringList>
 
 class QComboBox;
@@ -9,9 +10,11 @@ class QComboBox;
 // The current port text is always offered selected: a name the system does
 // not list is added to the list rather than left out, so a port that worked
 // (a device path typed earlier, --port, socket://) is not lost on OK.
-class CComPortSettingsDialog : public QDialog {
+class CComPortSettingsDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdPort = 1002, kIdBaud = 1001;
+
     static const QStringList& baudItems();
     // The first item that begins with `text` (letter case ignored), searching
     // from the second item on and trying the first item last; -1 for none.
@@ -23,11 +26,10 @@ public:
     QString m_strPort;
     QString m_strBaud;
 
-    int exec() override;
-
     QComboBox* m_comboPort;
     QComboBox* m_comboBaud;
 
-private:
-    void onOK();
+protected:
+    void onInitDialog() override;
+    void onOk() override;
 };

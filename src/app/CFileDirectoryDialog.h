@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "BoundDialog.h"
 
 class QPlainTextEdit;
 
 // The text viewer: shows a longer text from the module (directory listing,
 // file bytes, identity text) under a settable caption.
-class CFileDirectoryDialog : public QDialog {
+class CFileDirectoryDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdInfo = 1018;
+
     explicit CFileDirectoryDialog(QWidget* parent = nullptr);
 
     QString m_strInfo;
     QString m_strTitle = QStringLiteral("SD Card File Info:");
 
-    int exec() override;
     QPlainTextEdit* edit() const { return m_edit; }
+
+protected:
+    void onInitDialog() override;
 
 private:
     QPlainTextEdit* m_edit;

@@ -6,12 +6,12 @@
 #include "DialogTextEdit.h"
 #include "DialogUnits.h"
 #include "ElidedLabel.h"
-#include "auxio/AuxioHandlers.h"
+#include "MainButtons.h"
+#include "MainWindowIds.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
-#include "display/DisplayHandlers.h"
-#include "image/ImageHandlers.h"
-#include "sd/SdHandlers.h"
+#include "TrafficWindow.h"
+#include "serial/TracingPort.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,11 +20,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(std::move(opener))
+    : QDialog(parent), m_link(tracingOpener(std::move(opener), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -35,7 +36,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     buildLayout();
     // The first control has the focus when the window opens, not the default
     // button: a first Enter or Space must not end the program.
-    button(1004)->setFocus();
+    button(kIdOpenPort)->setFocus();
     m_op = std::make_unique<QtOperator>(this, m_status, m_progress);
 
     setForegroundColor(kWhite);
@@ -49,28 +50,25 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
         QMenu menu(this);
         menu.addAction(QStringLiteral("&About Tavrel_Interface..."), this,
                        &CTavrel_InterfaceDlg::showAbout);
+        QAction* traffic = menu.addAction(QStringLiteral("Show &Traffic"), this,
+                                          &CTavrel_InterfaceDlg::showTraffic);
+        traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
         menu.exec(mapToGlobal(pos));
     });
-
-    connect(button(1004), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onOpenPort);
-    connect(button(1007), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClosePort);
-    connect(button(1012), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onClearScreen);
-    connect(button(1), &QPushButton::clicked, this, &CTavrel_InterfaceDlg::onQuit);
-    installDisplayHandlers(*this);
-    installImageHandlers(*this);
-    installSdHandlers(*this);
-    installAuxioHandlers(*this);
+    auto* trafficKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(trafficKey, &QShortcut::activated, this, &CTavrel_InterfaceDlg::showTraffic);
 }
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
 
-QPushButton* CTavrel_InterfaceDlg::addButton(int id, const QString& caption, int x, int y, int w,
-                                             int h)
+QPushButton* CTavrel_InterfaceDlg::addButton(const MainButton& row)
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::number(id));
-    DialogUnits(this).place(b, x, y, w, h);
-    m_buttons.insert(id, b);
+    auto* b = new QPushButton(QString::fromUtf8(row.caption), this);
+    b->setObjectName(QString::number(row.id));
+    DialogUnits(this).place(b, row.x, row.y, row.w, row.h);
+    m_buttons.insert(row.id, b);
+    const auto handler = row.handler;
+    connect(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
     return b;
 }
 
@@ -105,10 +103,8 @@ void CTavrel_InterfaceDlg::buildLayout()
     group(QStringLiteral("SD Card Functions"), 288, 108, 186, 126);
     group(QStringLiteral("Auxilliary Functions"), 6, 204, 258, 60);
 
-    addButton(1004, QStringLiteral("Open Port"), 18, 30, 69, 30);
-    addButton(1007, QStringLiteral("Close Port"), 18, 66, 69, 30);
     m_portDisplay = new ElidedLabel(this);
-    m_portDisplay->setObjectName(QStringLiteral("1005"));
+    m_portDisplay->setObjectName(QString::number(kIdPortDisplay));
     du.place(m_portDisplay, 101, 30, 71, 9);
     m_portState = label(QString(), 101, 40, 60, 9);
     m_portState->setObjectName(QStringLiteral("portState"));
@@ -116,52 +112,21 @@ void CTavrel_InterfaceDlg::buildLayout()
           60, 36);
 
     label(QStringLiteral("Background Color:"), 180, 25, 62, 11);
-    m_background = picker(1011, 186, 36, 79, 18);
+    m_background = picker(kIdBackgroundColor, 186, 36, 79, 18);
     m_background->setAccessibleName(QStringLiteral("Background Color"));
-    addButton(1013, QStringLiteral("Set Background Color"), 186, 60, 78, 18);
-    addButton(1012, QStringLiteral("Clear Screen"), 186, 78, 78, 18);
     label(QStringLiteral("Foreground Color:"), 282, 25, 62, 11);
-    m_foreground = picker(1010, 288, 36, 79, 18);
+    m_foreground = picker(kIdForegroundColor, 288, 36, 79, 18);
     m_foreground->setAccessibleName(QStringLiteral("Foreground Color"));
-    addButton(1054, QStringLiteral("Set Foreground Color"), 288, 60, 78, 18);
-    addButton(1014, QStringLiteral("Read Pixel Color"), 288, 78, 78, 18);
-    addButton(1034, QStringLiteral("Get Device Info"), 384, 30, 78, 18);
 
-    addButton(1008, QStringLiteral("Set Pixel"), 12, 120, 78, 18);
-    addButton(1009, QStringLiteral("Draw Line"), 12, 138, 78, 18);
-    addButton(1033, QStringLiteral("Draw Rectangle"), 12, 156, 78, 18);
-    addButton(1030, QStringLiteral("Display Image"), 12, 174, 78, 18);
-    addButton(1017, QStringLiteral("Draw Triangle"), 96, 120, 78, 18);
-    addButton(1020, QStringLiteral("Draw Circle"), 96, 138, 78, 18);
-    addButton(1032, QStringLiteral("Draw Polyline"), 96, 156, 78, 18);
-
-    addButton(1022, QStringLiteral("Print Character"), 198, 120, 78, 18);
-    addButton(1023, QStringLiteral("Print Text String"), 198, 138, 78, 18);
-
-    addButton(1040, QStringLiteral("View Directory"), 300, 120, 78, 18);
-    addButton(1056, QStringLiteral("Send File to SD"), 300, 138, 78, 18);
-    addButton(1055, QStringLiteral("Get File from SD"), 300, 156, 78, 18);
-    addButton(1044, QStringLiteral("Run Program from SD"), 300, 174, 78, 18);
-    addButton(1041, QStringLiteral("Show Bitmap"), 300, 192, 78, 18);
-    addButton(1046, QStringLiteral("Print Screen"), 300, 210, 78, 18);
-    addButton(1047, QStringLiteral("Open File to Write"), 384, 121, 78, 18);
-    addButton(1049, QStringLiteral("Write to File"), 384, 138, 78, 18);
-    addButton(1048, QStringLiteral("Open File to Read"), 384, 156, 78, 18);
-    addButton(1050, QStringLiteral("Read from File"), 384, 175, 78, 18);
-    addButton(1051, QStringLiteral("Close File"), 384, 193, 78, 18);
-    addButton(1052, QStringLiteral("Erase File"), 384, 210, 78, 18);
-
-    addButton(1057, QStringLiteral("Play Tone"), 12, 216, 78, 18);
-    addButton(1058, QStringLiteral("Read ADC"), 96, 216, 78, 18);
-    addButton(1059, QStringLiteral("Set DAC"), 180, 216, 78, 18);
-    addButton(1060, QStringLiteral("Set Pin Status"), 12, 234, 78, 18);
-    addButton(1061, QStringLiteral("Get Pin Status"), 96, 234, 78, 18);
-
-    QPushButton* quit = addButton(1, QStringLiteral("Quit"), 432, 264, 50, 28);
-    quit->setDefault(true);
+    for (const MainButton& row : mainButtons())
+        addButton(row);
+    button(kIdQuit)->setDefault(true);
+    // The colour buttons take their turn in the tab order beside their Set buttons.
+    setTabOrder(button(kIdClosePort), m_background);
+    setTabOrder(button(kIdClearScreen), m_foreground);
 
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("1053"));
+    m_progress->setObjectName(QString::number(kIdProgressBar));
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     du.place(m_progress, 128, 278, 180, 12);
@@ -172,7 +137,7 @@ void CTavrel_InterfaceDlg::buildLayout()
     // scroll sideways rather than wrap, without a bar that would hide the
     // reply line under the log line.
     m_status = new DialogTextEdit(this);
-    m_status->setObjectName(QStringLiteral("1006"));
+    m_status->setObjectName(QString::number(kIdStatusWindow));
     m_status->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -185,7 +150,7 @@ void CTavrel_InterfaceDlg::placeGrowingControls()
     const QSize gained = (size() - du.size(484, 332)).expandedTo(QSize(0, 0));
     m_status->setGeometry(
         du.rect(28, 292, 397, 27).adjusted(0, 0, gained.width(), gained.height()));
-    button(1)->setGeometry(du.rect(432, 264, 50, 28).translated(gained.width(), 0));
+    button(kIdQuit)->setGeometry(du.rect(432, 264, 50, 28).translated(gained.width(), 0));
 }
 
 void CTavrel_InterfaceDlg::resizeEvent(QResizeEvent* event)
@@ -204,6 +169,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     if (m_busy)
         return;
     m_busy = true;
+    m_op->beginCommand();
     CommandContext ctx = context();
     procedure(ctx);
     m_busy = false;
@@ -280,6 +246,15 @@ void CTavrel_InterfaceDlg::onQuit()
     m_link.CloseComPort(*m_op);
     showPortDisplay();
     accept();
+}
+
+void CTavrel_InterfaceDlg::showTraffic()
+{
+    if (!m_trafficWindow)
+        m_trafficWindow = new TrafficWindow(m_traffic, this);
+    m_trafficWindow->show();
+    m_trafficWindow->raise();
+    m_trafficWindow->activateWindow();
 }
 
 void CTavrel_InterfaceDlg::showAbout()

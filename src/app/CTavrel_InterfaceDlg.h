@@ -7,16 +7,19 @@
 #include "protocol/Colour.h"
 #include "serial/Clock.h"
 #include "serial/SerialLink.h"
+#include "serial/TrafficLog.h"
 
 #include <QDialog>
 #include <QMap>
 #include <functional>
 #include <memory>
 
+struct MainButton;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TrafficWindow;
 namespace tavrel {
 class CXColourPicker;
 }
@@ -43,6 +46,8 @@ public:
     void setBackgroundColor(tavrel::ColorRef color);
 
     QProgressBar* progressBar() const { return m_progress; }
+    tavrel::TrafficLog& traffic() { return m_traffic; }
+    TrafficWindow* trafficWindow() const { return m_trafficWindow; }
     QPlainTextEdit* statusWindow() const { return m_status; }
     ElidedLabel* portDisplay() const { return m_portDisplay; }
     // "(not open)" or "(open)", beside the port text.
@@ -51,6 +56,13 @@ public:
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
     void runCommand(const std::function<tavrel::Outcome(tavrel::CommandContext&)>& procedure);
+    // The same for a procedure and the parameters gathered for it.
+    template <typename Params>
+    void runCommand(tavrel::Outcome (*procedure)(const Params&, tavrel::CommandContext&),
+                    const Params& params)
+    {
+        runCommand([&](tavrel::CommandContext& ctx) { return procedure(params, ctx); });
+    }
 
     // Port and rate texts given on the command line, before the window shows.
     void presetPort(const QString& portText, const QString& baudText);
@@ -61,20 +73,24 @@ public slots:
     void onClearScreen();
     void onQuit();
     void showAbout();
+    // The "Traffic" window (right-click menu, Ctrl+T).
+    void showTraffic();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLayout();
-    QPushButton* addButton(int id, const QString& caption, int x, int y, int w, int h);
+    QPushButton* addButton(const MainButton& row);
     void showPortDisplay();
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
     void placeGrowingControls();
 
-    tavrel::SerialLink m_link;
+    // Every byte on the port goes through the traffic log (the Traffic window).
     tavrel::SteadyClock m_clock;
+    tavrel::TrafficLog m_traffic;
+    tavrel::SerialLink m_link;
     RememberedCoords m_coords;
     QMap<int, QPushButton*> m_buttons;
     ElidedLabel* m_portDisplay = nullptr;
@@ -85,5 +101,6 @@ private:
     tavrel::CXColourPicker* m_foreground = nullptr;
     tavrel::CXColourPicker* m_background = nullptr;
     std::unique_ptr<QtOperator> m_op;
+    TrafficWindow* m_trafficWindow = nullptr; // made when first shown
     bool m_busy = false;
 };

@@ -2,18 +2,39 @@
 
 #include "AppInfo.h"
 #include "CFileDirectoryDialog.h"
+#include "StopListener.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar)
-    : m_owner(owner), m_statusWindow(statusWindow), m_progressBar(progressBar)
+    : m_owner(owner), m_statusWindow(statusWindow), m_progressBar(progressBar),
+      m_stopButton(new QPushButton(QStringLiteral("Stop"),
+                                   progressBar ? progressBar->parentWidget() : owner))
 {
+    m_stopButton->setObjectName(QStringLiteral("stop"));
+    m_stopButton->setAutoDefault(false);
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    m_stop = std::make_unique<StopListener>(m_stopButton);
+}
+
+QtOperator::~QtOperator() = default;
+
+void QtOperator::beginCommand()
+{
+    m_stop->reset();
+}
+
+bool QtOperator::stopRequested()
+{
+    return m_stop->poll();
 }
 
 void QtOperator::setStatus(const std::string& text)
@@ -50,6 +71,13 @@ void QtOperator::showProgress(bool visible)
         return;
     m_progressBar->setRange(0, 100);
     m_progressBar->setVisible(visible);
+    // Stop stands right of the bar, as tall as the status line below allows.
+    const QRect bar = m_progressBar->geometry();
+    const int h = bar.height() + 8;
+    m_stopButton->setGeometry(bar.right() + 6, bar.center().y() - h / 2, 48, h);
+    m_stopButton->setVisible(visible);
+    if (visible)
+        m_stopButton->raise();
     repaint();
 }
 

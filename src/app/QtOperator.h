@@ -2,11 +2,14 @@
 
 #include "protocol/Operator.h"
 
+#include <memory>
 #include <string>
 
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QWidget;
+class StopListener;
 
 // What the person at the console sees, on the main window: the status
 // window, message boxes, the text viewer and the progress bar. A dialog that
@@ -14,6 +17,7 @@ class QWidget;
 class QtOperator : public tavrel::Operator {
 public:
     QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar);
+    ~QtOperator() override;
 
     void setStatus(const std::string& text) override;
     std::string status() const override { return m_status; }
@@ -21,6 +25,13 @@ public:
     void showText(const std::string& title, const std::string& text) override;
     void showProgress(bool visible) override;
     void setProgress(int position) override;
+    // Stop beside the progress bar, or Esc, since the command began.
+    bool stopRequested() override;
+
+    // A command begins: an earlier stop no longer counts.
+    void beginCommand();
+    // The Stop button, shown with the progress bar.
+    QPushButton* stopButton() const { return m_stopButton; }
 
 private:
     // Scrolls the status window so its last line is in view.
@@ -31,5 +42,7 @@ private:
     QWidget* m_owner;
     QPlainTextEdit* m_statusWindow;
     QProgressBar* m_progressBar;
+    QPushButton* m_stopButton;
+    std::unique_ptr<StopListener> m_stop;
     std::string m_status; // as the commands wrote it, "\r\n" between lines
 };

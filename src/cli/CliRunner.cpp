@@ -1,6 +1,8 @@
 #include "CliRunner.h"
 
 #include "ScriptWords.h"
+#include "StopSignal.h"
+#include "serial/TracingPort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,13 +18,21 @@ const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9
 
 int exitOf(Outcome outcome)
 {
-    return static_cast<int>(outcome);
+    return outcome == Outcome::Stopped ? StopSignal::exitStatus() : static_cast<int>(outcome);
 }
 
 } // namespace
 
 CliRunner::CliRunner(PortOpener opener, Clock& clock, TextOperator& op)
-    : m_link(std::move(opener)), m_clock(clock), m_op(op), m_commands(allCommands())
+    : m_opener(std::move(opener)),
+      m_link([this](const std::string& portText, const std::string& baudText, OpenError& error) {
+          std::unique_ptr<Port> port = m_opener(portText, baudText, error);
+          if (port && m_trace)
+              return std::unique_ptr<Port>(
+                  std::make_unique<TracingPort>(std::move(port), m_clock, *m_trace));
+          return port;
+      }),
+      m_clock(clock), m_op(op), m_commands(allCommands())
 {
 }
 
@@ -32,24 +42,29 @@ CliRunner::~CliRunner()
     TextOperator quiet(nullptr, nullptr, false);
     if (m_link.holdsPort())
         m_link.CloseComPort(quiet);
+    if (m_trace)
+        m_trace->flush();
 }
 
 std::string CliRunner::helpText()
 {
     std::string text =
-        "Usage: tavrel-cli [--port NAME] [--baud RATE] COMMAND [ARGUMENTS...]\n"
-        "       tavrel-cli [--port NAME] [--baud RATE] --script FILE   (FILE may be -)\n"
+        "Usage: tavrel-cli [--port NAME] [--baud RATE] [--trace FILE] COMMAND [ARGUMENTS...]\n"
+        "       tavrel-cli [--port NAME] [--baud RATE] [--trace FILE] --script FILE"
+        "   (FILE may be -)\n"
         "\n"
         "  --port NAME   a device path, socket://HOST:PORT, emulator (default: this\n"
         "                user's lasting emulated module) or emulator:new (a fresh one\n"
         "                for this run only)\n"
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
+        "  --trace FILE  every byte sent and received, with its time, written to FILE\n"
         "\nCommands:\n";
     for (const CliCommand& c : allCommands())
         text += "  " + c.name + (c.usage.empty() ? "" : " " + c.usage) + "\n";
     text += "\nExit status: 0 acknowledged, 1 command line or port, 2 refused before sending,\n"
-            "3 the module answered something else or nothing, or an abort.\n";
+            "3 the module answered something else or nothing, or an abort,\n"
+            "130 stopped by Ctrl-C (SIGINT), 143 stopped by SIGTERM.\n";
     return text;
 }
 
@@ -119,6 +134,8 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
         if (words->empty())
             continue;
         const int status = runWords(*words, true);
+        if (StopSignal::received() != 0)
+            return StopSignal::exitStatus();
         if (status == kExitUsage)
             return status; // the port could not be opened
         worst = std::max(worst, status);
@@ -133,6 +150,7 @@ int CliRunner::run(const std::vector<std::string>& argv)
     std::string port = SerialLink::kDefaultPort;
     std::string baud = SerialLink::kDefaultBaud;
     std::string script;
+    std::string trace;
     bool haveScript = false;
     std::size_t i = 0;
     for (; i < argv.size(); ++i) {
@@ -141,7 +159,7 @@ int CliRunner::run(const std::vector<std::string>& argv)
             std::fputs(helpText().c_str(), stdout);
             return kExitOk;
         }
-        if (a != "--port" && a != "--baud" && a != "--script")
+        if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace")
             break;
         if (i + 1 >= argv.size()) {
             m_op.error("tavrel-cli: " + a + " needs a value (see --help)");
@@ -152,6 +170,8 @@ int CliRunner::run(const std::vector<std::string>& argv)
             port = value;
         else if (a == "--baud")
             baud = value;
+        else if (a == "--trace")
+            trace = value;
         else {
             script = value;
             haveScript = true;
@@ -160,6 +180,13 @@ int CliRunner::run(const std::vector<std::string>& argv)
     if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end()) {
         m_op.error("tavrel-cli: the rate must be one of 300 to 115200 (see --help)");
         return kExitUsage;
+    }
+    if (!trace.empty()) {
+        m_trace = std::make_unique<TraceFile>(trace);
+        if (!m_trace->isOpen()) {
+            m_op.error("tavrel-cli: cannot write the trace file " + trace);
+            return kExitUsage;
+        }
     }
     m_link.setTexts(port, baud);
     const std::vector<std::string> words(argv.begin() + static_cast<long>(i), argv.end());
@@ -186,5 +213,6 @@ int CliRunner::run(const std::vector<std::string>& argv)
         m_op.error("tavrel-cli: no command given (see --help)");
         return kExitUsage;
     }
-    return runWords(words, false);
+    const int status = runWords(words, false);
+    return StopSignal::received() != 0 ? StopSignal::exitStatus() : status;
 }

@@ -4,8 +4,10 @@
 #include "TextOperator.h"
 #include "serial/Clock.h"
 #include "serial/SerialLink.h"
+#include "serial/TraceFile.h"
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ private:
     // Opens the port the first time a command needs it.
     bool ensurePort();
 
+    tavrel::PortOpener m_opener;
+    std::unique_ptr<tavrel::TraceFile> m_trace; // --trace: every byte of the run
     tavrel::SerialLink m_link;
     tavrel::Clock& m_clock;
     TextOperator& m_op;

@@ -1,5 +1,6 @@
 #include "TextOperator.h"
 
+#include "StopSignal.h"
 #include "TerminalText.h"
 
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
@@ -85,4 +86,9 @@ void TextOperator::error(const std::string& text)
 {
     std::fprintf(m_err, "%s\n", text.c_str());
     std::fflush(m_err);
+}
+
+bool TextOperator::stopRequested()
+{
+    return StopSignal::received() != 0;
 }

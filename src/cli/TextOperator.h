@@ -20,6 +20,8 @@ public:
     void showText(const std::string& title, const std::string& text) override;
     void showProgress(bool visible) override;
     void setProgress(int position) override;
+    // Ctrl-C or SIGTERM came.
+    bool stopRequested() override;
 
     // A command begins: the status window counts as untouched.
     void beginCommand() { m_touched = false; }

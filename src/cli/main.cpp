@@ -1,9 +1,11 @@
 #include "CliRunner.h"
+#include "StopSignal.h"
 
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    StopSignal::install();
     tavrel::SteadyClock clock;
     TextOperator op(stdout, stderr, ::isatty(STDERR_FILENO) != 0);
     op.setEscapeControls(::isatty(STDOUT_FILENO) != 0);    // piped or redirected: byte for byte

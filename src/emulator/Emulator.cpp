@@ -68,6 +68,14 @@ Emulator::~Emulator()
 
 bool Emulator::start(std::string& error)
 {
+    m_startNs = nowNs();
+    if (!m_options.trace.empty()) {
+        m_trace = std::make_unique<tavrel::TraceFile>(m_options.trace);
+        if (!m_trace->isOpen()) {
+            error = "cannot write the trace file " + m_options.trace;
+            return false;
+        }
+    }
     const bool userCard =
         m_options.sdFolder.empty() && !m_options.newCard && !m_options.local.empty();
     if (!(userCard ? m_card.prepareUserCard(error) : m_card.prepare(m_options.sdFolder, error)))
@@ -181,11 +189,15 @@ void Emulator::pump()
 {
     const std::int64_t now = nowNs();
     const std::vector<std::uint8_t> in = m_traffic.takeIncoming(now);
-    if (!in.empty())
+    if (!in.empty()) {
+        trace(tavrel::Direction::Tx, in, now);
         m_module->feed(in.data(), in.size(), now / 1'000'000);
+    }
     const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
-    if (!out.empty())
+    if (!out.empty()) {
+        trace(tavrel::Direction::Rx, out, now);
         m_line->send(out.data(), out.size());
+    }
     const std::int64_t next = m_traffic.wakeNs(now, kBatchNs);
     if (next != Traffic::kNever)
         m_pumpTimer.startAt(next);
@@ -243,6 +255,15 @@ void Emulator::writeScreenshot()
         return;
     if (!writeScreenPng(m_module->screen(), QString::fromStdString(m_options.screenshot)))
         std::fprintf(stderr, "tavrel-emulator: cannot write '%s'\n", m_options.screenshot.c_str());
+}
+
+void Emulator::trace(tavrel::Direction direction, const std::vector<std::uint8_t>& bytes,
+                     std::int64_t nowNs)
+{
+    if (!m_trace)
+        return;
+    m_trace->record(tavrel::TrafficChunk{(nowNs - m_startNs) / 1000, direction, bytes});
+    m_trace->flush(); // whole lines on disk, for a reader that follows the file
 }
 
 void Emulator::finish()

@@ -7,6 +7,7 @@
 #include "Module.h"
 #include "PumpTimer.h"
 #include "Traffic.h"
+#include "serial/TraceFile.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -61,6 +62,8 @@ private:
     void rewatch();
     void takeSignal();
     void writeScreenshot();
+    void trace(tavrel::Direction direction, const std::vector<std::uint8_t>& bytes,
+               std::int64_t nowNs);
 
     EmulatorOptions m_options;
     CardFolder m_card;
@@ -69,6 +72,8 @@ private:
     Traffic m_traffic;
     std::string m_address;
     long m_received = 0; // bytes from the line so far, for hangup-after
+    std::unique_ptr<tavrel::TraceFile> m_trace;
+    std::int64_t m_startNs = 0; // trace times count from the start
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;

@@ -79,6 +79,7 @@ const Option kOptions[] = {
     {"--sd", [](EmulatorOptions& o, const std::string& v) { return setText(o.sdFolder, v); }},
     {"--screenshot",
      [](EmulatorOptions& o, const std::string& v) { return setText(o.screenshot, v); }},
+    {"--trace", [](EmulatorOptions& o, const std::string& v) { return setText(o.trace, v); }},
     {"--baud",
      [](EmulatorOptions& o, const std::string& v) {
          return o.lineRate = wholeNumber(v, 1, 4000000, o.baud);
@@ -167,6 +168,8 @@ const char* EmulatorOptions::usage()
            "  --new-card          a new temporary card, removed at exit, also with --local\n"
            "  --headless          no window\n"
            "  --screenshot FILE   write the screen as PNG at exit and on SIGUSR1\n"
+           "  --trace FILE        write what the module saw to FILE, in tavrel-cli's trace\n"
+           "                      format (TX from the console, RX from the module)\n"
            "  --line-rate         pace bytes at the line's rate, 8N1: the rate the client\n"
            "                      opened the local link with, else --baud (default: as fast\n"
            "                      as the PC sends; the window can switch)\n"

@@ -25,6 +25,7 @@ struct EmulatorOptions {
     bool newCard = false; // --new-card: a temporary card even with --local
     bool headless = false;
     std::string screenshot;
+    std::string trace;     // --trace FILE: what crossed the line, in the console's trace format
     long baud = 0;         // --baud: the line's rate when the client does not say it; 0 none
     bool lineRate = false; // --line-rate (or --baud): pace bytes at the line's rate
     Fault fault;

@@ -4,6 +4,7 @@
 #include "CTavrel_InterfaceDlg.h"
 #include "DialogUnits.h"
 #include "FakePort.h"
+#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "auxio/CPlayToneDialog.h"
 #include "auxio/CReadAdcDialog.h"
@@ -198,7 +199,7 @@ private slots:
             w->findChild<QRadioButton*>("1038")->click();
             w->findChild<QPushButton*>("1")->click();
         });
-        rig.dlg.button(1060)->click();
+        rig.dlg.button(kIdSetPinStatus)->click();
         QCOMPARE(rig.port.written(), (Bytes{126, 65, 83, 20, 1, 1}));
         QCOMPARE(
             rig.status(),
@@ -218,7 +219,7 @@ private slots:
             });
             w->findChild<QPushButton*>("1")->click();
         });
-        rig.dlg.button(1058)->click();
+        rig.dlg.button(kIdReadAdc)->click();
         QCOMPARE(rig.status(),
                  QString("Read ADC: 126,65,65,2,: 4 bytes written\n> Command Acknowledged"));
     }
@@ -229,7 +230,7 @@ private slots:
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6, 165}, 5); });
         auto seen = std::make_shared<QString>();
         takeMessage(seen);
-        rig.dlg.button(1061)->click();
+        rig.dlg.button(kIdGetPinStatus)->click();
         QCOMPARE(*seen, QString("Current status of Pins 23..16 is: 10100101"));
         QCOMPARE(rig.status(),
                  QString("Get Pin State: 126,65,71,: 3 bytes written\n> Command Acknowledged"));

@@ -4,6 +4,7 @@
 #include "CFileDirectoryDialog.h"
 #include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
+#include "MainWindowIds.h"
 #include "ModalHelper.h"
 
 #include <QCheckBox>
@@ -89,7 +90,7 @@ private slots:
     {
         Rig rig;
         fillAndOk({{"1011", " 15abc"}, {"1012", "20"}});
-        rig.dlg.button(1008)->click();
+        rig.dlg.button(kIdSetPixel)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 68, 83, 15, 0, 20, 0}));
         QCOMPARE(rig.status(),
                  QString("Set Pixel: 126,68,83,15,0 : 7 bytes written\n> Command Acknowledged"));
@@ -104,7 +105,7 @@ private slots:
             QVERIFY(d->findChild<QPushButton*>("2")->isHidden());
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        rig.dlg.button(1020)->click();
+        rig.dlg.button(kIdDrawCircle)->click();
         QCOMPARE(seen, (QStringList{"Draw Circle", " 15abc", "20", "3", "0", "0"}));
         QCOMPARE(rig.port.writes().size(), std::size_t(1));
     }
@@ -130,7 +131,7 @@ private slots:
             press(d, "1");
         });
         rig.dlg.op().setStatus("before");
-        rig.dlg.button(1009)->click();
+        rig.dlg.button(kIdDrawLine)->click();
         QCOMPARE(caption, QString("Set Pixel Error"));
         QCOMPARE(text, QString("Pixel out of bounds!"));
         QCOMPARE(statusWhileBoxOpen, QString("before"));
@@ -145,7 +146,7 @@ private slots:
             offered = field(d, "1011") + "," + field(d, "1012");
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        rig.dlg.button(1008)->click();
+        rig.dlg.button(kIdSetPixel)->click();
         QCOMPARE(offered, QString("7,8"));
     }
 
@@ -168,7 +169,7 @@ private slots:
             combo->setCurrentIndex(1);
             press(d, "1");
         });
-        rig.dlg.button(1032)->click();
+        rig.dlg.button(kIdDrawPolyline)->click();
         QCOMPARE(items, (QStringList{"3", "4", "5", "6", "7", "3"}));
         QCOMPARE(rig.lastWrite(),
                  (Bytes{126, 68, 80, 4, 10, 0, 20, 0, 100, 0, 20, 0, 50, 0, 200, 0, 0, 0, 0, 0}));
@@ -181,7 +182,7 @@ private slots:
         Rig rig;
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6, 255, 0, 0}); });
         fillAndOk({{"1011", "10"}, {"1012", "20"}});
-        rig.dlg.button(1014)->click();
+        rig.dlg.button(kIdReadPixelColor)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 82, 10, 0, 20, 0}));
         QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
         QCOMPARE(rig.status(),
@@ -190,13 +191,13 @@ private slots:
 
         // Set Foreground Color now sends it.
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}); });
-        rig.dlg.button(1054)->click();
+        rig.dlg.button(kIdSetForegroundColor)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 70, 255, 0, 0}));
 
         // A short answer leaves the picker alone.
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({15}); });
         fillAndOk({});
-        rig.dlg.button(1014)->click();
+        rig.dlg.button(kIdReadPixelColor)->click();
         QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
         QVERIFY(rig.status().endsWith("> Invalid color response!"));
     }
@@ -222,7 +223,7 @@ private slots:
             });
             box->button(QMessageBox::Yes)->click();
         });
-        rig.dlg.button(1034)->click();
+        rig.dlg.button(kIdGetDeviceInfo)->click();
         QCOMPARE(question, QString("Repeat Device Info on Display?"));
         QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 73, 1}));
         QCOMPARE(viewerTitle, QString("Device Info:"));
@@ -236,7 +237,7 @@ private slots:
             qobject_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
         });
         rig.dlg.op().setStatus("kept");
-        rig.dlg.button(1034)->click();
+        rig.dlg.button(kIdGetDeviceInfo)->click();
         QCOMPARE(rig.port.writes().size(), std::size_t(1));
         QCOMPARE(rig.status(), QString("kept"));
     }
@@ -256,7 +257,7 @@ private slots:
             d->findChild<QCheckBox*>("1024")->setChecked(true);
             press(d, "1");
         });
-        rig.dlg.button(1023)->click();
+        rig.dlg.button(kIdPrintTextString)->click();
         QCOMPARE(seen, (QStringList{"Print Text", "Enter Text Here.", "16x32", "8x16", "16x32"}));
         QCOMPARE(rig.lastWrite(), (Bytes{126, 84, 83, 9, 50, 0, 60, 0, 97, 13, 10, 98, 0}));
 
@@ -267,7 +268,7 @@ private slots:
             d->findChild<QCheckBox*>("1023")->setChecked(true);
             press(d, "1");
         });
-        rig.dlg.button(1022)->click();
+        rig.dlg.button(kIdPrintCharacter)->click();
         QCOMPARE(seen, (QStringList{"Text Character", "50", "R"}));
         QCOMPARE(rig.lastWrite(), (Bytes{126, 84, 67, 4, 50, 0, 60, 0, 65}));
     }
@@ -283,7 +284,7 @@ private slots:
             noteMessage(&caption, &text);
             press(d, "1");
         });
-        rig.dlg.button(1023)->click();
+        rig.dlg.button(kIdPrintTextString)->click();
         QCOMPARE(caption, QString("Print Text Error"));
         QCOMPARE(text,
                  QString("Text too long! No more than 291 characters can be printed at once."));

@@ -1,6 +1,7 @@
 // The picture dialog and the Display Image button, offscreen.
 #include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
+#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "image/CDisplayImageDialog.h"
 #include "image/QtImages.h"
@@ -325,7 +326,7 @@ private slots:
             QCOMPARE(child<QLineEdit>(d, 1011)->text(), QString("12abc"));
             child<QPushButton>(d, 1)->click();
         });
-        rig.dlg.button(1030)->click();
+        rig.dlg.button(kIdDisplayImage)->click();
 
         const Bytes sent = rig.port.written();
         QCOMPARE(sent.size(), std::size_t(12 + 320 * 240 * 2));
@@ -350,7 +351,7 @@ private slots:
             seen = closeMessage();
             child<QPushButton>(d, 1)->click();
         });
-        rig.dlg.button(1030)->click();
+        rig.dlg.button(kIdDisplayImage)->click();
         QTRY_COMPARE(*seen, QString("Set Pixel Error|Pixel out of bounds!"));
         QCOMPARE(rig.status(), QString("Set pixel bounds error."));
         QVERIFY(rig.port.writes().empty());
@@ -362,7 +363,7 @@ private slots:
         Rig rig;
         whenModalOf<CDisplayImageDialog>(
             [](CDisplayImageDialog* d) { child<QPushButton>(d, 2)->click(); });
-        rig.dlg.button(1030)->click();
+        rig.dlg.button(kIdDisplayImage)->click();
         QVERIFY(rig.port.writes().empty());
     }
 };

@@ -3,6 +3,7 @@
 #include "CComPortSettingsDialog.h"
 #include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
+#include "MainWindowIds.h"
 #include "ModalHelper.h"
 
 #include <QComboBox>
@@ -65,12 +66,43 @@ private slots:
         for (int slot = 1; slot <= 7; ++slot)
             QCOMPARE(rig.dlg.coords().x(slot), QString("0"));
         // Every command button is there, found by its id.
-        for (int id : {1004, 1007, 1012, 1013, 1054, 1014, 1034, 1008, 1009, 1033, 1030, 1017,
-                       1020, 1032, 1022, 1023, 1040, 1056, 1055, 1044, 1041, 1046, 1047, 1049,
-                       1048, 1050, 1051, 1052, 1057, 1058, 1059, 1060, 1061, 1})
+        for (int id : {kIdOpenPort,
+                       kIdClosePort,
+                       kIdClearScreen,
+                       kIdSetBackgroundColor,
+                       kIdSetForegroundColor,
+                       kIdReadPixelColor,
+                       kIdGetDeviceInfo,
+                       kIdSetPixel,
+                       kIdDrawLine,
+                       kIdDrawRectangle,
+                       kIdDisplayImage,
+                       kIdDrawTriangle,
+                       kIdDrawCircle,
+                       kIdDrawPolyline,
+                       kIdPrintCharacter,
+                       kIdPrintTextString,
+                       kIdViewDirectory,
+                       kIdSendFileToSd,
+                       kIdGetFileFromSd,
+                       kIdRunProgram,
+                       kIdShowBitmap,
+                       kIdPrintScreen,
+                       kIdOpenFileToWrite,
+                       kIdWriteToFile,
+                       kIdOpenFileToRead,
+                       kIdReadFromFile,
+                       kIdCloseFile,
+                       kIdEraseFile,
+                       kIdPlayTone,
+                       kIdReadAdc,
+                       kIdSetDac,
+                       kIdSetPinStatus,
+                       kIdGetPinStatus,
+                       kIdQuit})
             QVERIFY2(rig.dlg.button(id), qPrintable(QString::number(id)));
-        QCOMPARE(rig.dlg.button(1056)->text(), QString("Send File to SD"));
-        QVERIFY(rig.dlg.button(1)->isDefault());
+        QCOMPARE(rig.dlg.button(kIdSendFileToSd)->text(), QString("Send File to SD"));
+        QVERIFY(rig.dlg.button(kIdQuit)->isDefault());
         // A picture of the window for a person to look at, when asked for.
         if (const QByteArray dir = qgetenv("TAVREL_SCREENSHOT_DIR"); !dir.isEmpty())
             rig.dlg.grab().save(QString::fromLocal8Bit(dir) + "/mainwindow.png");
@@ -194,27 +226,27 @@ private slots:
             *seen = box->text();
             box->accept();
         });
-        rig.dlg.button(1004)->click();
+        rig.dlg.button(kIdOpenPort)->click();
         QCOMPARE(*seen, QString("Port is already open."));
         QCOMPARE(rig.opens, 1);
 
-        rig.dlg.button(1007)->click();
+        rig.dlg.button(kIdClosePort)->click();
         QCOMPARE(rig.status(), QString("Serial Port Closed."));
         rig.dlg.statusWindow()->setPlainText("typed");
-        rig.dlg.button(1007)->click();
+        rig.dlg.button(kIdClosePort)->click();
         QCOMPARE(rig.status(), QString("typed")); // the second close shows nothing
     }
 
     void clearScreenShowsTheLogAndTheVerdict()
     {
         Rig rig;
-        rig.dlg.button(1012)->click(); // no port open: nothing waits
+        rig.dlg.button(kIdClearScreen)->click(); // no port open: nothing waits
         QCOMPARE(rig.status(),
                  QString("Erase Screen: 126,71,69 : 0 bytes written\n> No response!"));
         answerPortDialog("fake", true);
         rig.dlg.onOpenPort();
         rig.port.feed({6}, 5);
-        rig.dlg.button(1012)->click();
+        rig.dlg.button(kIdClearScreen)->click();
         QCOMPARE(rig.status(),
                  QString("Erase Screen: 126,71,69 : 3 bytes written\n> Command Acknowledged"));
         QCOMPARE(rig.port.written(), (Bytes{126, 71, 69}));

@@ -2,6 +2,7 @@
 // and its warning, the count field's check, and the prompts the main window's
 // card buttons give.
 #include "CTavrel_InterfaceDlg.h"
+#include "MainWindowIds.h"
 #include "sd/CGetFilename1.h"
 #include "sd/CGetFilenameDialog.h"
 #include "sd/CReadSdDialog.h"
@@ -184,7 +185,7 @@ private slots:
             QCOMPARE(box->windowTitle(), QStringLiteral("Tavrel_Interface"));
             box->done(QMessageBox::No);
         });
-        window.button(1046)->click();
+        window.button(kIdPrintScreen)->click();
         QCOMPARE(question,
                  QStringLiteral("Saving screen to SD takes ~35 seconds to complete.  Proceed?"));
         QCOMPARE(window.op().status(), std::string("before")); // No ends the command
@@ -198,7 +199,7 @@ private slots:
                 qobject_cast<QDialog*>(d)->reject();
             });
         });
-        window.button(1046)->click();
+        window.button(kIdPrintScreen)->click();
         QCOMPARE(prompt, QStringLiteral("Enter destination Windows Bitmap (.bmp) filename:"));
     }
 };

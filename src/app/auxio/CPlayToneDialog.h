@@ -1,27 +1,17 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
-
-class QLineEdit;
+#include "BoundDialog.h"
 
 // "Play Tone": frequency, duration and attenuation as typed; the ranges beside
 // the fields are hints, nothing is checked.
-class CPlayToneDialog : public QDialog {
+class CPlayToneDialog : public BoundDialog {
     Q_OBJECT
 public:
-    explicit CPlayToneDialog(QWidget* parent = nullptr);
+    static constexpr int kIdFrequency = 1018, kIdDuration = 1019, kIdAttenuation = 1020;
 
-    int exec() override;
+    explicit CPlayToneDialog(QWidget* parent = nullptr);
 
     QString m_strFrequency = QStringLiteral("440");
     QString m_strDuration = QStringLiteral("500");
     QString m_strAttenuation = QStringLiteral("3");
-
-private:
-    void onOK();
-
-    QLineEdit* m_editFrequency;
-    QLineEdit* m_editDuration;
-    QLineEdit* m_editAttenuation;
 };

@@ -1,38 +1,13 @@
 #include "CReadAdcDialog.h"
 
-#include "AuxioControls.h"
-#include "DialogUnits.h"
-
-#include <QButtonGroup>
-#include <QRadioButton>
-
-using namespace AuxioControls;
-
-CReadAdcDialog::CReadAdcDialog(QWidget* parent) : QDialog(parent)
+CReadAdcDialog::CReadAdcDialog(QWidget* parent)
+    : BoundDialog(parent, QStringLiteral("Read ADC Channel"), 168, 118)
 {
-    setFont(DialogUnits::dialogFont());
-    const DialogUnits du(this);
-    setWindowTitle(QStringLiteral("Read ADC Channel"));
-    setFixedSize(du.size(168, 118));
-
-    groupBox(this, du, QStringLiteral("Select Channel"), 6, 12, 144, 78);
-    m_groupChannel = new QButtonGroup(this);
-    radio(this, du, m_groupChannel, 0, 1031, QStringLiteral("CH0  Spare Channel"), 18, 24);
-    radio(this, du, m_groupChannel, 1, 1032, QStringLiteral("CH1 Accelerometer X axis"), 18, 36);
-    radio(this, du, m_groupChannel, 2, 1033, QStringLiteral("CH2 Accelerometer Y axis"), 18, 48);
-    radio(this, du, m_groupChannel, 3, 1034, QStringLiteral("CH3 Accelerometer Z axis"), 18, 60);
-    okCancel(this, du, 36, 90, 96, [this] { onOK(); });
-}
-
-int CReadAdcDialog::exec()
-{
-    if (QAbstractButton* b = m_groupChannel->button(m_nChannel))
-        b->setChecked(true);
-    return QDialog::exec();
-}
-
-void CReadAdcDialog::onOK()
-{
-    m_nChannel = m_groupChannel->checkedId();
-    accept();
+    addGroupBox(QStringLiteral("Select Channel"), 6, 12, 144, 78);
+    QButtonGroup* channel = addRadioGroup(&m_nChannel);
+    addRadio(channel, 0, kIdChannel0, QStringLiteral("CH0  Spare Channel"), 18, 24);
+    addRadio(channel, 1, kIdChannel1, QStringLiteral("CH1 Accelerometer X axis"), 18, 36);
+    addRadio(channel, 2, kIdChannel2, QStringLiteral("CH2 Accelerometer Y axis"), 18, 48);
+    addRadio(channel, 3, kIdChannel3, QStringLiteral("CH3 Accelerometer Z axis"), 18, 60);
+    addOkCancel(36, 96, 90, 96, Cancel::Shown);
 }

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-class QButtonGroup;
+#include "BoundDialog.h"
 
 // "Read ADC Channel": one of the four converter channels.
-class CReadAdcDialog : public QDialog {
+class CReadAdcDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdChannel0 = 1031, kIdChannel1 = 1032, kIdChannel2 = 1033,
+                         kIdChannel3 = 1034;
+
     explicit CReadAdcDialog(QWidget* parent = nullptr);
 
-    int exec() override;
-
     int m_nChannel = 0; // 0 spare, 1 to 3 the accelerometer's X, Y and Z axes
-
-private:
-    void onOK();
-
-    QButtonGroup* m_groupChannel;
 };

@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
-
-class QButtonGroup;
-class QLineEdit;
+#include "BoundDialog.h"
 
 // "Set DAC Channel": the channel and the value's text (0 to 255 is a hint only).
-class CSetDacDialog : public QDialog {
+class CSetDacDialog : public BoundDialog {
     Q_OBJECT
 public:
-    explicit CSetDacDialog(QWidget* parent = nullptr);
+    static constexpr int kIdChannel0 = 1031, kIdChannel1 = 1032, kIdValue = 1018;
 
-    int exec() override;
+    explicit CSetDacDialog(QWidget* parent = nullptr);
 
     int m_nChannel = 0; // 0 the LED backlight, 1 spare
     QString m_strValue = QStringLiteral("0");
-
-private:
-    void onOK();
-
-    QButtonGroup* m_groupChannel;
-    QLineEdit* m_editValue;
 };

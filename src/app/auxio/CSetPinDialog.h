@@ -1,28 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "BoundDialog.h"
 
-class QButtonGroup;
 class QComboBox;
 
 // "Set Pin Status": one free pin P16 to P23, its direction and its output
 // state; m_nPin (16 to 23) is set when OK is pressed.
-class CSetPinDialog : public QDialog {
+class CSetPinDialog : public BoundDialog {
     Q_OBJECT
 public:
-    explicit CSetPinDialog(QWidget* parent = nullptr);
+    static constexpr int kIdInput = 1031, kIdOutput = 1032, kIdLow = 1033, kIdHigh = 1038;
+    static constexpr int kIdPin = 1037;
 
-    int exec() override;
+    explicit CSetPinDialog(QWidget* parent = nullptr);
 
     QComboBox* m_comboPin;
     int m_nDirection = 0; // 0 input, 1 output
     int m_nState = 0;     // 0 low, 1 high
     int m_nPin = 0;
 
-private:
-    void onInitDialog();
-    void onOK();
-
-    QButtonGroup* m_groupDirection;
-    QButtonGroup* m_groupState;
+protected:
+    void onInitDialog() override;
+    void onOk() override;
 };

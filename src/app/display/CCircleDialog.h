@@ -1,11 +1,14 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 // Centre, radius and options of Draw Circle.
-class CCircleDialog : public FieldDialog {
+class CCircleDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdX = 1011, kIdY = 1012, kIdRadius = 1014;
+    static constexpr int kIdSolid = 1023, kIdFillBackground = 1024;
+
     explicit CCircleDialog(QWidget* parent = nullptr);
 
     QString m_strX;

@@ -1,13 +1,18 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 class QComboBox;
 
 // The seven vertices of Draw Polyline and how many of them are drawn.
-class CDrawPolygonDialog : public FieldDialog {
+class CDrawPolygonDialog : public BoundDialog {
     Q_OBJECT
 public:
+    // Vertex 1 is 1011 and 1012; vertices 2 to 7 run from 1023 and 1024 on.
+    static constexpr int kIdX1 = 1011, kIdY1 = 1012, kIdX2 = 1023, kIdVertices = 1037;
+    static constexpr int idX(int i) { return i == 1 ? kIdX1 : kIdX2 + 2 * (i - 2); }
+    static constexpr int idY(int i) { return idX(i) + 1; }
+
     explicit CDrawPolygonDialog(QWidget* parent = nullptr);
 
     QComboBox* m_comboVertices = nullptr;
@@ -30,8 +35,4 @@ public:
     // Vertex i (1 to 7) as its two members.
     QString& x(int i);
     QString& y(int i);
-
-protected:
-    void onInitDialog() override;
-    void onOk() override;
 };

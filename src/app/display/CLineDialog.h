@@ -1,11 +1,13 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 // The two points of Draw Line.
-class CLineDialog : public FieldDialog {
+class CLineDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdX1 = 1011, kIdY1 = 1012, kIdX2 = 1013, kIdY2 = 1014;
+
     explicit CLineDialog(QWidget* parent = nullptr);
 
     QString m_strX1;

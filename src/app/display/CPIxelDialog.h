@@ -1,11 +1,13 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 // The one point of Set Pixel and Read Pixel Color.
-class CPIxelDialog : public FieldDialog {
+class CPIxelDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdX = 1011, kIdY = 1012;
+
     explicit CPIxelDialog(QWidget* parent = nullptr);
 
     QString m_strX;

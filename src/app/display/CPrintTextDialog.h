@@ -1,13 +1,16 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 class QComboBox;
 
 // Position, text, font and options of Print Text String.
-class CPrintTextDialog : public FieldDialog {
+class CPrintTextDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdX = 1011, kIdY = 1012, kIdText = 1013;
+    static constexpr int kIdColumnRow = 1023, kIdTransparent = 1024, kIdFont = 1037;
+
     explicit CPrintTextDialog(QWidget* parent = nullptr);
 
     QString m_strX;
@@ -17,8 +20,4 @@ public:
     int m_bTransparent = 0;
     QComboBox* m_comboFont = nullptr;
     int m_nFont = 0; // index of the font size chosen: 0 "16x32", 1 "8x16"
-
-protected:
-    void onInitDialog() override;
-    void onOk() override;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "FieldDialog.h"
+#include "BoundDialog.h"
 
 // Two corners of Draw Rectangle and its two options.
-class CRectangleDialog : public FieldDialog {
+class CRectangleDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdX1 = 1011, kIdY1 = 1012, kIdX2 = 1013, kIdY2 = 1014;
+    static constexpr int kIdFill = 1023, kIdFillBackground = 1024;
+
     explicit CRectangleDialog(QWidget* parent = nullptr);
 
     QString m_strX1;

@@ -2,5 +2,10 @@
 
 class CTavrel_InterfaceDlg;
 
-// Connects the main window's display buttons to their commands.
-void installDisplayHandlers(CTavrel_InterfaceDlg& dlg);
+// The colour, pixel colour, device information and text buttons.
+void onSetBackgroundColor(CTavrel_InterfaceDlg& window);
+void onSetForegroundColor(CTavrel_InterfaceDlg& window);
+void onReadPixelColor(CTavrel_InterfaceDlg& window);
+void onGetDeviceInfo(CTavrel_InterfaceDlg& window);
+void onPrintCharacter(CTavrel_InterfaceDlg& window);
+void onPrintTextString(CTavrel_InterfaceDlg& window);

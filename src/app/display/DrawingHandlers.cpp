@@ -1,5 +1,6 @@
 #include "DrawingHandlers.h"
 
+#include "AskPoints.h"
 #include "CCircleDialog.h"
 #include "CDrawPolygonDialog.h"
 #include "CLineDialog.h"
@@ -18,126 +19,68 @@
 
 using namespace tavrel;
 
-// Slots are read before the dialog opens and written back only after OK and
-// a passed bounds check, so a refused point leaves every slot as it was.
-
 void onSetPixel(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CPIxelDialog dlg(&window);
-    dlg.m_strX = coords.x(1);
-    dlg.m_strY = coords.y(1);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    const PixelParams params{toPoint(dlg.m_strX, dlg.m_strY)};
-    if (!checkBounds({params.at}, window.op()))
-        return;
-    coords.set(1, dlg.m_strX, dlg.m_strY);
-    window.runCommand([&params](CommandContext& ctx) { return setPixel(params, ctx); });
+    std::vector<Point> p;
+    if (askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
+        window.runCommand(setPixel, PixelParams{p[0]});
 }
 
 void onDrawLine(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CLineDialog dlg(&window);
-    dlg.m_strX1 = coords.x(1);
-    dlg.m_strY1 = coords.y(1);
-    dlg.m_strX2 = coords.x(2);
-    dlg.m_strY2 = coords.y(2);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    const LineParams params{toPoint(dlg.m_strX1, dlg.m_strY1), toPoint(dlg.m_strX2, dlg.m_strY2)};
-    if (!checkBounds({params.p1, params.p2}, window.op()))
-        return;
-    coords.set(1, dlg.m_strX1, dlg.m_strY1);
-    coords.set(2, dlg.m_strX2, dlg.m_strY2);
-    window.runCommand([&params](CommandContext& ctx) { return drawLine(params, ctx); });
+    std::vector<Point> p;
+    if (askPoints(window, dlg, {{&dlg.m_strX1, &dlg.m_strY1}, {&dlg.m_strX2, &dlg.m_strY2}}, p))
+        window.runCommand(drawLine, LineParams{p[0], p[1]});
 }
 
 void onDrawTriangle(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CTriangleDialog dlg(&window);
-    dlg.m_strX1 = coords.x(1);
-    dlg.m_strY1 = coords.y(1);
-    dlg.m_strX2 = coords.x(2);
-    dlg.m_strY2 = coords.y(2);
-    dlg.m_strX3 = coords.x(3);
-    dlg.m_strY3 = coords.y(3);
-    if (dlg.exec() != QDialog::Accepted)
+    std::vector<Point> p;
+    if (!askPoints(window, dlg,
+                   {{&dlg.m_strX1, &dlg.m_strY1},
+                    {&dlg.m_strX2, &dlg.m_strY2},
+                    {&dlg.m_strX3, &dlg.m_strY3}},
+                   p))
         return;
-    const TriangleParams params{
-        toPoint(dlg.m_strX1, dlg.m_strY1), toPoint(dlg.m_strX2, dlg.m_strY2),
-        toPoint(dlg.m_strX3, dlg.m_strY3), dlg.m_bSolid != 0, dlg.m_bFillBackground != 0};
-    if (!checkBounds({params.p1, params.p2, params.p3}, window.op()))
-        return;
-    coords.set(1, dlg.m_strX1, dlg.m_strY1);
-    coords.set(2, dlg.m_strX2, dlg.m_strY2);
-    coords.set(3, dlg.m_strX3, dlg.m_strY3);
-    window.runCommand([&params](CommandContext& ctx) { return drawTriangle(params, ctx); });
+    window.runCommand(drawTriangle, TriangleParams{p[0], p[1], p[2], dlg.m_bSolid != 0,
+                                                   dlg.m_bFillBackground != 0});
 }
 
 void onDrawCircle(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CCircleDialog dlg(&window);
-    dlg.m_strX = coords.x(1);
-    dlg.m_strY = coords.y(1);
-    if (dlg.exec() != QDialog::Accepted)
+    std::vector<Point> p;
+    if (!askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
         return;
-    CircleParams params;
-    params.centre = toPoint(dlg.m_strX, dlg.m_strY);
-    if (!checkBounds({params.centre}, window.op()))
-        return;
-    coords.set(1, dlg.m_strX, dlg.m_strY);
     // The radius is taken as typed, after the centre passed.
-    params.radius = textToLong(dlg.m_strRadius.toStdString());
-    params.solid = dlg.m_bSolid != 0;
-    params.fillBackground = dlg.m_bFillBackground != 0;
-    window.runCommand([&params](CommandContext& ctx) { return drawCircle(params, ctx); });
+    window.runCommand(drawCircle, CircleParams{p[0], textToLong(dlg.m_strRadius.toStdString()),
+                                               dlg.m_bSolid != 0, dlg.m_bFillBackground != 0});
 }
 
 void onDrawRectangle(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CRectangleDialog dlg(&window);
-    dlg.m_strX1 = coords.x(1);
-    dlg.m_strY1 = coords.y(1);
-    dlg.m_strX2 = coords.x(2);
-    dlg.m_strY2 = coords.y(2);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    const RectangleParams params{toPoint(dlg.m_strX1, dlg.m_strY1),
-                                 toPoint(dlg.m_strX2, dlg.m_strY2), dlg.m_bFill != 0,
-                                 dlg.m_bFillBackground != 0};
-    if (!checkBounds({params.p1, params.p2}, window.op()))
-        return;
-    coords.set(1, dlg.m_strX1, dlg.m_strY1);
-    coords.set(2, dlg.m_strX2, dlg.m_strY2);
-    window.runCommand([&params](CommandContext& ctx) { return drawRectangle(params, ctx); });
+    std::vector<Point> p;
+    if (askPoints(window, dlg, {{&dlg.m_strX1, &dlg.m_strY1}, {&dlg.m_strX2, &dlg.m_strY2}}, p))
+        window.runCommand(drawRectangle, RectangleParams{p[0], p[1], dlg.m_bFill != 0,
+                                                         dlg.m_bFillBackground != 0});
 }
 
 void onDrawPolyline(CTavrel_InterfaceDlg& window)
 {
-    RememberedCoords& coords = window.coords();
     CDrawPolygonDialog dlg(&window);
-    for (int i = 1; i <= RememberedCoords::kSlots; ++i) {
-        dlg.x(i) = coords.x(i);
-        dlg.y(i) = coords.y(i);
-    }
-    if (dlg.exec() != QDialog::Accepted)
-        return;
+    std::vector<PointFields> vertices;
+    for (int i = 1; i <= RememberedCoords::kSlots; ++i)
+        vertices.push_back({&dlg.x(i), &dlg.y(i)});
     // All seven vertices are checked and remembered, whatever the count; the first n are sent.
-    std::vector<Point> all;
-    for (int i = 1; i <= RememberedCoords::kSlots; ++i)
-        all.push_back(toPoint(dlg.x(i), dlg.y(i)));
-    if (!checkBounds(all, window.op()))
+    std::vector<Point> p;
+    if (!askPoints(window, dlg, vertices, p))
         return;
-    for (int i = 1; i <= RememberedCoords::kSlots; ++i)
-        coords.set(i, dlg.x(i), dlg.y(i));
     const std::int32_t n = textToLong(dlg.m_strVertices.toStdString());
-    if (n < kMinVertices || n > kMaxVertices)
-        return;
-    const PolylineParams params{std::vector<Point>(all.begin(), all.begin() + n)};
-    window.runCommand([&params](CommandContext& ctx) { return drawPolyline(params, ctx); });
+    if (n >= kMinVertices && n <= kMaxVertices)
+        window.runCommand(drawPolyline,
+                          PolylineParams{std::vector<Point>(p.begin(), p.begin() + n)});
 }

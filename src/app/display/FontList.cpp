@@ -1,10 +1,6 @@
 #include "FontList.h"
 
-#include <QComboBox>
-
-void fillFontList(QComboBox* list)
+QStringList fontSizes()
 {
-    list->clear();
-    list->addItems({QStringLiteral("16x32"), QStringLiteral("8x16")});
-    list->setCurrentIndex(0);
+    return {QStringLiteral("16x32"), QStringLiteral("8x16")};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class QComboBox;
+#include <QStringList>
 
-// The font sizes of the text dialogs, in list order: "16x32", then "8x16"; the first chosen.
-void fillFontList(QComboBox* list);
+// The font sizes of the text dialogs, in list order: "16x32", then "8x16".
+QStringList fontSizes();

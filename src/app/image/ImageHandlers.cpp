@@ -7,11 +7,11 @@
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 
-#include <QPushButton>
-
 namespace {
 
 constexpr int kSlot = 1; // shared with Set Pixel and the other one-point commands
+
+} // namespace
 
 void onDisplayImage(CTavrel_InterfaceDlg& main)
 {
@@ -29,16 +29,5 @@ void onDisplayImage(CTavrel_InterfaceDlg& main)
     // The texts are remembered as typed, and only for a corner on the screen.
     if (!tavrel::IsOutOfBounds(params.x, params.y))
         main.coords().set(kSlot, dlg.m_strX, dlg.m_strY);
-    main.runCommand(
-        [&params](tavrel::CommandContext& ctx) { return tavrel::displayImage(params, ctx); });
-}
-
-} // namespace
-
-void installImageHandlers(CTavrel_InterfaceDlg& dlg)
-{
-    QPushButton* b = dlg.button(1030);
-    if (!b)
-        return;
-    QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg] { onDisplayImage(dlg); });
+    main.runCommand(tavrel::displayImage, params);
 }

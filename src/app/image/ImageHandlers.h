@@ -2,5 +2,5 @@
 
 class CTavrel_InterfaceDlg;
 
-// Connects the main window's image buttons to their commands.
-void installImageHandlers(CTavrel_InterfaceDlg& dlg);
+// Display Image: the picture dialog on remembered slot 1, then the transmission.
+void onDisplayImage(CTavrel_InterfaceDlg& window);

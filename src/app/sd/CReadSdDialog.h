@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "BoundDialog.h"
 
 class QLineEdit;
 
 // "Read bytes from SD Card": how many bytes to read from the card's open file.
-class CReadSdDialog : public QDialog {
+class CReadSdDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdCount = 1018;
+
     explicit CReadSdDialog(QWidget* parent = nullptr);
 
     int m_nBytes = 0;
 
-    int exec() override;
     QLineEdit* countEdit() const { return m_edit; }
 
 private:
-    void onOK();
-
     QLineEdit* m_edit;
 };

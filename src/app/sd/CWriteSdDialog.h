@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "BoundDialog.h"
 
 class QPlainTextEdit;
 
 // "Write to SD Data Entry": the text to write into the card's open file.
-class CWriteSdDialog : public QDialog {
+class CWriteSdDialog : public BoundDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdData = 1018;
+
     explicit CWriteSdDialog(QWidget* parent = nullptr);
 
     QString m_strData;
 
-    int exec() override;
     QPlainTextEdit* dataEdit() const { return m_edit; }
 
 private:

@@ -14,7 +14,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 using namespace tavrel;
 
@@ -30,8 +29,41 @@ void runNamed(CTavrel_InterfaceDlg& window, const QString& prompt, NamedProcedur
     dlg.m_strPrompt = prompt;
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const SdFileParams params{dlg.m_strFilename.toStdString()};
-    window.runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
+    window.runCommand(procedure, SdFileParams{dlg.m_strFilename.toStdString()});
+}
+
+} // namespace
+
+void onViewDirectory(CTavrel_InterfaceDlg& window)
+{
+    window.runCommand(viewDirectory);
+}
+
+void onOpenFileToWrite(CTavrel_InterfaceDlg& window)
+{
+    runNamed(window, QStringLiteral("Enter filename to open for writing on SD card:"),
+             openFileToWrite);
+}
+
+void onOpenFileToRead(CTavrel_InterfaceDlg& window)
+{
+    runNamed(window, QStringLiteral("Enter filename to open for reading on SD card:"),
+             openFileToRead);
+}
+
+void onCloseFile(CTavrel_InterfaceDlg& window)
+{
+    window.runCommand(closeFile);
+}
+
+void onEraseFile(CTavrel_InterfaceDlg& window)
+{
+    runNamed(window, QStringLiteral("Enter filename to ERASE on SD card:"), eraseFile);
+}
+
+void onRunProgram(CTavrel_InterfaceDlg& window)
+{
+    runNamed(window, QStringLiteral("Enter binary program filename:"), runProgram);
 }
 
 void onWriteToFile(CTavrel_InterfaceDlg& window)
@@ -39,8 +71,7 @@ void onWriteToFile(CTavrel_InterfaceDlg& window)
     CWriteSdDialog dlg(&window);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const WriteSdParams params{dlg.m_strData.toStdString()};
-    window.runCommand([&](CommandContext& ctx) { return writeToFile(params, ctx); });
+    window.runCommand(writeToFile, WriteSdParams{dlg.m_strData.toStdString()});
 }
 
 void onReadFromFile(CTavrel_InterfaceDlg& window)
@@ -48,8 +79,7 @@ void onReadFromFile(CTavrel_InterfaceDlg& window)
     CReadSdDialog dlg(&window);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const ReadSdParams params{dlg.m_nBytes};
-    window.runCommand([&](CommandContext& ctx) { return readFromFile(params, ctx); });
+    window.runCommand(readFromFile, ReadSdParams{dlg.m_nBytes});
 }
 
 void onShowBitmap(CTavrel_InterfaceDlg& window)
@@ -57,9 +87,9 @@ void onShowBitmap(CTavrel_InterfaceDlg& window)
     CGetFilenameDialog dlg(&window);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const ShowBitmapParams params{dlg.m_strFilename.toStdString(), dlg.m_strX.toStdString(),
-                                  dlg.m_strY.toStdString()};
-    window.runCommand([&](CommandContext& ctx) { return showBitmap(params, ctx); });
+    window.runCommand(showBitmap,
+                      ShowBitmapParams{dlg.m_strFilename.toStdString(), dlg.m_strX.toStdString(),
+                                       dlg.m_strY.toStdString()});
 }
 
 void onPrintScreen(CTavrel_InterfaceDlg& window)
@@ -81,8 +111,7 @@ void onSendFile(CTavrel_InterfaceDlg& window)
                                                       QStringLiteral("All Files (*)"));
     if (path.isEmpty())
         return;
-    const TransferParams params{path.toStdString()};
-    window.runCommand([&](CommandContext& ctx) { return sendFileToSd(params, ctx); });
+    window.runCommand(sendFileToSd, TransferParams{path.toStdString()});
 }
 
 // The save dialog asks before replacing an existing file.
@@ -92,40 +121,5 @@ void onGetFile(CTavrel_InterfaceDlg& window)
     const QString path = QFileDialog::getSaveFileName(&window);
     if (path.isEmpty())
         return;
-    const TransferParams params{path.toStdString()};
-    window.runCommand([&](CommandContext& ctx) { return getFileFromSd(params, ctx); });
-}
-
-void onButton(CTavrel_InterfaceDlg& window, int id, const std::function<void()>& handler)
-{
-    if (QPushButton* b = window.button(id))
-        QObject::connect(b, &QPushButton::clicked, &window, handler);
-}
-
-} // namespace
-
-void installSdHandlers(CTavrel_InterfaceDlg& dlg)
-{
-    CTavrel_InterfaceDlg* w = &dlg;
-    onButton(dlg, 1040, [w] { w->runCommand(viewDirectory); });
-    onButton(dlg, 1047, [w] {
-        runNamed(*w, QStringLiteral("Enter filename to open for writing on SD card:"),
-                 openFileToWrite);
-    });
-    onButton(dlg, 1048, [w] {
-        runNamed(*w, QStringLiteral("Enter filename to open for reading on SD card:"),
-                 openFileToRead);
-    });
-    onButton(dlg, 1049, [w] { onWriteToFile(*w); });
-    onButton(dlg, 1050, [w] { onReadFromFile(*w); });
-    onButton(dlg, 1051, [w] { w->runCommand(closeFile); });
-    onButton(dlg, 1052, [w] {
-        runNamed(*w, QStringLiteral("Enter filename to ERASE on SD card:"), eraseFile);
-    });
-    onButton(dlg, 1041, [w] { onShowBitmap(*w); });
-    onButton(dlg, 1044,
-             [w] { runNamed(*w, QStringLiteral("Enter binary program filename:"), runProgram); });
-    onButton(dlg, 1046, [w] { onPrintScreen(*w); });
-    onButton(dlg, 1056, [w] { onSendFile(*w); });
-    onButton(dlg, 1055, [w] { onGetFile(*w); });
+    window.runCommand(getFileFromSd, TransferParams{path.toStdString()});
 }

@@ -28,13 +28,19 @@ public:
     // but takes no input, so no other command can start.
     virtual void showProgress(bool visible) = 0;
     virtual void setProgress(int position) = 0;
+
+    // Whether the operator asked the running command to stop (Stop or Esc in
+    // the window, Ctrl-C or SIGTERM on the command line). The long commands
+    // ask before every row or block and end there, asking nothing.
+    virtual bool stopRequested() { return false; }
 };
 
 // How a command ended, for scripts: the exit statuses of the command line.
 enum class Outcome {
-    Done = 0,    // every status byte read was 6, nothing aborted
-    Failed = 3,  // the module answered something else or nothing, or an abort
-    Refused = 2, // refused before anything was sent
+    Done = 0,      // every status byte read was 6, nothing aborted
+    Failed = 3,    // the module answered something else or nothing, or an abort
+    Refused = 2,   // refused before anything was sent
+    Stopped = 130, // the operator stopped it part way
 };
 
 // The outcome of several commands: the highest status among them.

@@ -1,5 +1,7 @@
 #include "commands/display/DeviceInfo.h"
 
+#include "commands/Stop.h"
+
 namespace tavrel {
 
 namespace {
@@ -9,10 +11,14 @@ const char* const kCutNote = "\r\n[Text cut: more than 65536 characters received
 
 } // namespace
 
-IdentityText readIdentityText(Port& port)
+IdentityText readIdentityText(Port& port, Operator* op)
 {
     IdentityText identity;
     for (;;) {
+        if (op && identity.text.size() % kStopCheckBytes == 0 && op->stopRequested()) {
+            identity.stopped = true;
+            return identity;
+        }
         std::uint8_t b = 0;
         if (port.read(&b, 1) != 1 || b == 0 || b > 127)
             return identity;
@@ -31,7 +37,9 @@ Outcome getDeviceInfo(const DeviceInfoParams& params, CommandContext& ctx)
     buf.push_back(params.repeat ? 1 : 0);
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus(fixedLog("Get Info: ", buf, 2, iBytesWritten));
-    IdentityText identity = readIdentityText(ctx.port);
+    IdentityText identity = readIdentityText(ctx.port, &ctx.op);
+    if (identity.stopped)
+        return endStopped(ctx, stoppedText(identity.text.size()));
     if (identity.cut)
         identity.text += kCutNote;
     ctx.op.showText("Device Info:", identity.text);

@@ -1,5 +1,6 @@
 #include "commands/image/DisplayImage.h"
 
+#include "commands/Stop.h"
 #include "image/PixelFormat.h"
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
@@ -52,6 +53,14 @@ bool sendRow(const DisplayImageParams& params, int y, Bytes& run, CommandContext
     return true;
 }
 
+// Every byte the command sends when each write is complete: the head and the pixels.
+std::uint64_t fullLength(const DisplayImageParams& params, const Bytes& head)
+{
+    const std::uint64_t pixels = static_cast<std::uint64_t>(params.image.width()) *
+                                 static_cast<std::uint64_t>(params.image.height());
+    return head.size() + pixels * (params.bitDepth == kDepth24 ? 3 : 2);
+}
+
 std::string logLine(const Bytes& buf, int iBytesWritten)
 {
     std::string mess = "Display Image: ";
@@ -89,6 +98,9 @@ Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
         Bytes run;
         run.reserve(static_cast<std::size_t>(params.image.width()) * 3);
         for (int y = 0; y < h && complete; ++y) {
+            if (ctx.op.stopRequested())
+                return endStopped(ctx, stoppedText(static_cast<std::uint64_t>(iBytesWritten),
+                                                   fullLength(params, buf)));
             complete = sendRow(params, y, run, ctx, iBytesWritten);
             if (complete)
                 ctx.op.setProgress(y * 100 / h);

@@ -1,5 +1,6 @@
 #include "commands/sd/ViewDirectory.h"
 
+#include "commands/Stop.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
@@ -20,6 +21,8 @@ Outcome viewDirectory(CommandContext& ctx)
     Bytes listing;
     bool ended = false;
     while (listing.size() < kListingMax) {
+        if (listing.size() % kStopCheckBytes == 0 && ctx.op.stopRequested())
+            return endStopped(ctx, stoppedText(listing.size()));
         std::uint8_t value = 0;
         if (ctx.port.read(&value, 1) != 1)
             break;

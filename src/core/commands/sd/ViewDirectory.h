@@ -14,7 +14,8 @@ constexpr std::size_t kListingMax = 64 * 1024;
 // 'D'), logs "Get SD File Directory: 126,83,68 : N bytes written", waits
 // 100 ms, then reads the listing a byte at a time up to its 0 (or the first
 // empty read, or kListingMax bytes) and shows it in the viewer. No status
-// byte follows the listing. Done only when the listing ended with its 0.
+// byte follows the listing. Done only when the listing ended with its 0. A
+// stop while the listing comes ends it with the count received, no viewer.
 Outcome viewDirectory(CommandContext& ctx);
 
 } // namespace tavrel

@@ -1,4 +1,5 @@
 #include "commands/SendableText.h"
+#include "commands/Stop.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
@@ -17,12 +18,16 @@ Outcome aborted(CommandContext& ctx, const std::string& text)
 
 // The blocks of min(remaining, 200) bytes, each stored and acknowledged with
 // 6. The loop runs once even for an empty file, so that one 6 still goes out.
+// A stop ends it before the next block is read; the part file is then dropped
+// with the target untouched, and the module, left waiting, gives up.
 Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint32_t length,
                       CommandContext& ctx)
 {
     std::uint32_t remaining = length;
     Bytes block;
     do {
+        if (ctx.op.stopRequested())
+            return endStopped(ctx, stoppedText(length - remaining, length));
         const auto n = static_cast<int>(remaining < kBlockMax ? remaining : kBlockMax);
         block.resize(static_cast<std::size_t>(n));
         const int iBytesRead = n > 0 ? ctx.port.read(block.data(), n) : 0;

@@ -1,4 +1,5 @@
 #include "commands/SendableText.h"
+#include "commands/Stop.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
@@ -26,12 +27,15 @@ Outcome aborted(CommandContext& ctx, const std::string& text)
 }
 
 // The blocks, each answered by 6. Sends exactly the announced length: a file
-// that shrank meanwhile is a read error, bytes it grew by are not sent.
+// that shrank meanwhile is a read error, bytes it grew by are not sent. A stop
+// ends it before the next block; the module, left waiting, gives up the file.
 Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t length,
                    CommandContext& ctx)
 {
     std::uint64_t sent = 0;
     while (sent < length) {
+        if (ctx.op.stopRequested())
+            return endStopped(ctx, stoppedText(sent, length));
         const std::uint64_t left = length - sent;
         const auto n = static_cast<std::size_t>(left < kBlockMax ? left : kBlockMax);
         Bytes buf(n + 1);

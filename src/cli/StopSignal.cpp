@@ -1,0 +1,39 @@
+#include "StopSignal.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void noteSignal(int sig)
+{
+    g_signal = sig;
+}
+
+} // namespace
+
+namespace StopSignal {
+
+void install()
+{
+    std::signal(SIGINT, noteSignal);
+    std::signal(SIGTERM, noteSignal);
+}
+
+int received()
+{
+    return g_signal;
+}
+
+void reset()
+{
+    g_signal = 0;
+}
+
+int exitStatus()
+{
+    return 128 + (g_signal != 0 ? static_cast<int>(g_signal) : SIGINT);
+}
+
+} // namespace StopSignal

@@ -1,0 +1,17 @@
+#pragma once
+
+// Ctrl-C (SIGINT) and SIGTERM as a stop request: the handler only notes the
+// signal, and the running command sees it the next time it asks whether to
+// stop (at its next row or block).
+namespace StopSignal {
+
+// Installs the handlers for SIGINT and SIGTERM.
+void install();
+// The signal that asked to stop, 0 when none came.
+int received();
+// Forgets a signal that came (tests).
+void reset();
+// The exit status for a stop: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
+int exitStatus();
+
+} // namespace StopSignal

@@ -1,0 +1,43 @@
+#include "serial/TrafficLog.h"
+
+namespace tavrel {
+
+void TrafficLog::record(const TrafficChunk& chunk)
+{
+    const std::size_t total = chunk.bytes.size();
+    for (std::size_t at = 0; at < total; at += kTraceBytesPerLine) {
+        Line line{};
+        line.atUs = chunk.atUs;
+        line.direction = chunk.direction;
+        const std::size_t n = total - at < kTraceBytesPerLine ? total - at : kTraceBytesPerLine;
+        line.count = static_cast<std::uint8_t>(n);
+        for (std::size_t i = 0; i < n; ++i)
+            line.bytes[i] = chunk.bytes[at + i];
+        m_lines.push_back(line);
+        m_held += n;
+    }
+    while (m_held > m_limit && !m_lines.empty()) {
+        m_held -= m_lines.front().count;
+        m_droppedBytes += m_lines.front().count;
+        ++m_dropped;
+        m_lines.pop_front();
+    }
+}
+
+void TrafficLog::clear()
+{
+    m_lines.clear();
+    m_held = 0;
+    m_dropped = 0;
+    m_droppedBytes = 0;
+}
+
+std::string TrafficLog::traceText() const
+{
+    std::string out;
+    for (const Line& l : m_lines)
+        out += formatTraceLine(l.atUs, l.direction, l.bytes.data(), l.count);
+    return out;
+}
+
+} // namespace tavrel

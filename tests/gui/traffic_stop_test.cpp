@@ -1,0 +1,171 @@
+// The Traffic window and the Stop of a running command, offscreen.
+#include "CTavrel_InterfaceDlg.h"
+#include "FakePort.h"
+#include "ScratchFolder.h"
+#include "TrafficView.h"
+#include "TrafficWindow.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+struct Rig {
+    VirtualClock clock;
+    FakePort port{clock};
+    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
+        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
+    }};
+    Rig()
+    {
+        dlg.link().setTexts("fake", "115200");
+        dlg.link().openAndReport(dlg.op());
+    }
+    void clearScreen()
+    {
+        port.feed({6}, 5);
+        dlg.onClearScreen();
+    }
+};
+
+// A click as the window system would queue it.
+void postClick(QWidget* on)
+{
+    const QPointF at(on->width() / 2.0, on->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(on,
+                                    new QMouseEvent(type, at, on->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
+}
+
+void pressEscape(QWidget* to)
+{
+    QCoreApplication::postEvent(to,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+} // namespace
+
+class TrafficStopTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ctrlTShowsEveryChunkOfTheCommand()
+    {
+        Rig rig;
+        rig.dlg.show();
+        rig.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.dlg));
+        rig.clearScreen();
+        QVERIFY(!rig.dlg.trafficWindow());
+        QTest::keyClick(&rig.dlg, Qt::Key_T, Qt::ControlModifier);
+        TrafficWindow* w = rig.dlg.trafficWindow();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("Traffic"));
+        // The packet written, then the status byte read.
+        QCOMPARE(rig.dlg.traffic().size(), std::size_t{2});
+        QCOMPARE(rig.dlg.traffic().line(0).direction, Direction::Tx);
+        QCOMPARE(rig.dlg.traffic().line(1).direction, Direction::Rx);
+        QVERIFY(rig.dlg.traffic().traceText().find(" TX 7E 47 45 ") != std::string::npos);
+        QVERIFY(w->droppedNote()->isHidden());
+
+        ScratchFolder folder("traffic-");
+        const QString path = QString::fromStdString((folder.path() / "run.trace").string());
+        QVERIFY(w->saveTo(path));
+        QCOMPARE(folder.read("run.trace"), rig.dlg.traffic().traceText());
+
+        w->findChild<QPushButton*>("clear")->click();
+        QCOMPARE(rig.dlg.traffic().size(), std::size_t{0});
+    }
+
+    void followsTheNewestLineUnlessScrolledBack()
+    {
+        TrafficLog log(64 * 16);
+        TrafficWindow w(log);
+        w.resize(600, 200);
+        w.show();
+        auto chunk = [&log](int i) {
+            log.record({i, i % 2 ? Direction::Rx : Direction::Tx, Bytes(16, 0x41)});
+        };
+        for (int i = 0; i < 40; ++i)
+            chunk(i);
+        w.refresh();
+        QScrollBar* bar = w.view()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        for (int i = 0; i < 5; ++i)
+            chunk(i);
+        w.refresh();
+        QCOMPARE(bar->value(), bar->maximum()); // still following
+
+        bar->setValue(3); // scrolled back: the lines in sight stay where they are
+        for (int i = 0; i < 5; ++i)
+            chunk(i);
+        w.refresh();
+        QVERIFY(bar->value() < bar->maximum());
+        QCOMPARE(bar->value(), 3);
+
+        for (int i = 0; i < 30; ++i) // the log overflows: older lines go
+            chunk(i);
+        w.refresh();
+        QCOMPARE(log.size(), std::size_t{64});
+        QVERIFY(w.droppedNote()->isVisible());
+        QVERIFY(w.droppedNote()->text().contains("Older traffic dropped: 256 bytes"));
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void escapeOrStopEndsTheRunningCommandOnly()
+    {
+        Rig rig;
+        rig.dlg.show();
+        QPushButton other(QStringLiteral("other"), &rig.dlg);
+        other.show();
+        int clicks = 0;
+        connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+        bool asked = false;
+        bool stopShown = false;
+        bool stopped = false;
+        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
+            ctx.op.showProgress(true);
+            stopShown = rig.dlg.op().stopButton()->isVisible();
+            asked = ctx.op.stopRequested(); // nothing pressed yet
+            // A click on another button is swallowed while the command runs.
+            postClick(&other);
+            pressEscape(&rig.dlg);
+            stopped = ctx.op.stopRequested();
+            ctx.op.showProgress(false);
+            return Outcome::Stopped;
+        });
+        QVERIFY(stopShown);
+        QVERIFY(!asked);
+        QVERIFY(stopped);
+        QCOMPARE(clicks, 0);
+        postClick(&other); // between commands the same click goes through
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks, 1);
+        QVERIFY(rig.dlg.isVisible()); // Esc stopped the command, not the window
+        QVERIFY(!rig.dlg.op().stopButton()->isVisible());
+
+        // The Stop button, in the next command: the earlier stop is forgotten.
+        bool before = true;
+        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
+            ctx.op.showProgress(true);
+            before = ctx.op.stopRequested();
+            rig.dlg.op().stopButton()->click();
+            stopped = ctx.op.stopRequested();
+            ctx.op.showProgress(false);
+            return Outcome::Stopped;
+        });
+        QVERIFY(!before);
+        QVERIFY(stopped);
+    }
+};
+
+QTEST_MAIN(TrafficStopTest)
+#include "traffic_stop_test.moc"

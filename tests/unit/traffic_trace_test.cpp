@@ -1,0 +1,203 @@
+#include "FakePort.h"
+#include "serial/TraceFile.h"
+#include "serial/TraceFormat.h"
+#include "serial/TracingPort.h"
+#include "serial/TrafficLog.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+namespace {
+
+using test::Bytes;
+using test::FakePort;
+using test::VirtualClock;
+
+struct Collected : TrafficSink {
+    std::vector<TrafficChunk> chunks;
+    void record(const TrafficChunk& c) override { chunks.push_back(c); }
+};
+
+// A clock in microseconds, so the tracing port's own resolution shows.
+class MicroClock : public Clock {
+public:
+    std::int64_t nowMs() const override { return us / 1000; }
+    std::int64_t nowUs() const override { return us; }
+    void pause(int ms) override { us += ms * 1000; }
+    std::int64_t us = 0;
+};
+
+TEST(TracingPort, RecordsEveryChunkInOrderWithDirectionAndVirtualTime)
+{
+    VirtualClock clock;
+    clock.advanceTo(5000); // the port opens at 5 s: times count from there
+    FakePort fake(clock);
+    Collected sink;
+    TracingPort port(fake, clock, sink);
+
+    const Bytes packet{0x7E, 'G', 'E'};
+    port.write(packet.data(), 3);
+    fake.feed({6}, 12);
+    std::uint8_t b[8] = {};
+    EXPECT_EQ(port.read(b, 1), 1);
+    clock.pause(100);
+    fake.feed({'A', 'B'}, 30, 5);
+    EXPECT_EQ(port.read(b, 4), 2); // short: ends 200 ms after the last byte
+    EXPECT_EQ(port.read(b, 1), 0); // nothing came: nothing recorded
+
+    ASSERT_EQ(sink.chunks.size(), 3u);
+    EXPECT_EQ(sink.chunks[0].direction, Direction::Tx);
+    EXPECT_EQ(sink.chunks[0].atUs, 0);
+    EXPECT_EQ(sink.chunks[0].bytes, packet);
+    EXPECT_EQ(sink.chunks[1].direction, Direction::Rx);
+    EXPECT_EQ(sink.chunks[1].atUs, 12000);
+    EXPECT_EQ(sink.chunks[1].bytes, Bytes{6});
+    EXPECT_EQ(sink.chunks[2].direction, Direction::Rx);
+    EXPECT_EQ(sink.chunks[2].atUs, (12 + 100 + 30 + 5 + 200) * 1000);
+    EXPECT_EQ(sink.chunks[2].bytes, (Bytes{'A', 'B'}));
+}
+
+TEST(TracingPort, RecordsOnlyWhatTheWriteAcceptedTimedWhenItBegan)
+{
+    VirtualClock clock;
+    FakePort fake(clock);
+    Collected sink;
+    TracingPort port(fake, clock, sink);
+    fake.limitWrites(2); // a stalled write: takes 2 and waits out its time-out
+    const Bytes data{1, 2, 3, 4};
+    EXPECT_EQ(port.write(data.data(), 4), 2);
+    fake.limitWrites(0);
+    EXPECT_EQ(port.write(data.data(), 4), 0);
+    ASSERT_EQ(sink.chunks.size(), 1u);
+    EXPECT_EQ(sink.chunks[0].atUs, 0);
+    EXPECT_EQ(sink.chunks[0].bytes, (Bytes{1, 2}));
+}
+
+TEST(TracingPort, KeepsMicrosecondsAndPassesTheRestThrough)
+{
+    struct Inner : Port {
+        int drains = 0, discards = 0;
+        int write(const std::uint8_t*, int n) override { return n; }
+        int read(std::uint8_t*, int) override { return 0; }
+        bool drain() override { return ++drains, false; }
+        void discardInput() override { ++discards; }
+        bool disconnected() const override { return true; }
+    } inner;
+    MicroClock clock;
+    clock.us = 77;
+    Collected sink;
+    TracingPort port(inner, clock, sink);
+    clock.us += 1234;
+    const std::uint8_t b = 0x55;
+    port.write(&b, 1);
+    EXPECT_FALSE(port.drain());
+    port.discardInput();
+    EXPECT_TRUE(port.disconnected());
+    EXPECT_EQ(inner.drains, 1);
+    EXPECT_EQ(inner.discards, 1);
+    ASSERT_EQ(sink.chunks.size(), 1u);
+    EXPECT_EQ(sink.chunks[0].atUs, 1234);
+}
+
+struct TraceCase {
+    std::int64_t atUs;
+    Direction direction;
+    Bytes bytes;
+    std::string expected;
+};
+
+class TraceFormatTest : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(TraceFormatTest, FormatsAsTheTraceFileHoldsIt)
+{
+    const TraceCase& c = GetParam();
+    EXPECT_EQ(formatTrace(TrafficChunk{c.atUs, c.direction, c.bytes}), c.expected);
+}
+
+Bytes range(int from, int count)
+{
+    Bytes b;
+    for (int i = 0; i < count; ++i)
+        b.push_back(static_cast<std::uint8_t>(from + i));
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TraceFormatTest,
+    testing::Values(
+        TraceCase{0,
+                  Direction::Tx,
+                  {0x7E, 0x47, 0x45},
+                  "+0.000000 TX 7E 47 45                                          |~GE|\n"},
+        TraceCase{412,
+                  Direction::Rx,
+                  {6},
+                  "+0.000412 RX 06                                                |.|\n"},
+        TraceCase{12345678,
+                  Direction::Rx,
+                  {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0xFF},
+                  "+12.345678 RX 00 1F 20 7E 7F FF                                 |.. ~..|\n"},
+        TraceCase{1000000, Direction::Tx, range(0x41, 16),
+                  "+1.000000 TX 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50   "
+                  "|ABCDEFGHIJKLMNOP|\n"},
+        TraceCase{1234, Direction::Tx, range(0x41, 17),
+                  "+0.001234 TX 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50   "
+                  "|ABCDEFGHIJKLMNOP|\n"
+                  "+0.001234 TX 51                                                |Q|\n"},
+        TraceCase{0, Direction::Tx, {}, ""}));
+
+TEST(TrafficLog, HoldsTheNewestBytesAndCountsWhatItDropped)
+{
+    TrafficLog log(40);                           // 40 traffic bytes
+    log.record({0, Direction::Tx, range(0, 20)}); // two lines: 16 + 4
+    log.record({10, Direction::Rx, range(100, 16)});
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.droppedLines(), 0u);
+    log.record({20, Direction::Tx, range(200, 8)}); // 44 > 40: the oldest line goes
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.droppedLines(), 1u);
+    EXPECT_EQ(log.droppedBytes(), 16u);
+    EXPECT_EQ(log.heldBytes(), 28u);
+    EXPECT_EQ(log.recorded(), 4u);
+    EXPECT_EQ(log.line(0).count, 4);
+    EXPECT_EQ(log.line(0).bytes[0], 16);
+    EXPECT_EQ(log.line(2).direction, Direction::Tx);
+    EXPECT_EQ(log.line(2).atUs, 20);
+
+    const std::string text = log.traceText();
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "+0.000000 TX 10 11 12 13                                       |....|\n");
+    log.clear();
+    EXPECT_EQ(log.size(), 0u);
+    EXPECT_EQ(log.droppedLines(), 0u);
+    EXPECT_EQ(log.traceText(), "");
+}
+
+TEST(TraceFile, WritesTheTraceOfEveryChunk)
+{
+    test::ScratchFolder folder("trace");
+    const std::string path = (folder.path() / "run.trace").string();
+    {
+        TraceFile file(path);
+        ASSERT_TRUE(file.isOpen());
+        file.record({0, Direction::Tx, {0x7E, 0x47, 0x45}});
+        file.record({412, Direction::Rx, {6}});
+        EXPECT_TRUE(file.flush());
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), "+0.000000 TX 7E 47 45                                          |~GE|\n"
+                         "+0.000412 RX 06                                                |.|\n");
+    EXPECT_FALSE(TraceFile((folder.path() / "missing" / "x.trace").string()).isOpen());
+}
+
+} // namespace
+} // namespace tavrel
