@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "PictureFile.h"
 
 #include "commands/image/DisplayImage.h"
 #include "commands/image/SavePicture.h"
@@ -9,14 +10,6 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
-
-#ifdef TAVREL_CLI_QT_IMAGES
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QString>
-#include <cstring>
-#endif
 
 using namespace tavrel;
 
@@ -118,43 +111,16 @@ bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, 
     return true;
 }
 
-#ifdef TAVREL_CLI_QT_IMAGES
-// JPEG, PNG and the rest through the same decoder the window uses.
-std::optional<RgbImage> decodeOther(const std::string& file)
-{
-    QImageReader reader(QFile::decodeName(file.c_str()));
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    if (image.hasAlphaChannel())
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    image = image.convertToFormat(QImage::Format_RGB888);
-    RgbImage out(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(out.row(y), image.constScanLine(y),
-                    static_cast<std::size_t>(image.width()) * 3);
-    return out;
-}
-#else
-std::optional<RgbImage> decodeOther(const std::string&)
-{
-    return std::nullopt; // built without Qt: bitmaps only
-}
-#endif
-
 // The picture decoded and fitted as the dialog would show it, or the
 // dialog's message and nullopt.
 std::optional<RgbImage> fittedPicture(CliEnv& env, const PictureArgs& a)
 {
-    std::optional<RgbImage> picture = readBmpFile(a.file);
-    if (!picture)
-        picture = decodeOther(a.file);
-    if (!picture || picture->empty()) {
-        env.op.message("File not found or invalid format");
+    const PictureLoad picture = loadPictureFile(a.file);
+    if (!picture.image || picture.image->empty()) {
+        env.op.message(picture.refusal);
         return std::nullopt;
     }
-    return fitImage(*picture, a.fit, a.width, a.height);
+    return fitImage(*picture.image, a.fit, a.width, a.height);
 }
 
 Outcome runDisplayImage(const std::vector<std::string>& args, CliEnv& env)

@@ -1,6 +1,7 @@
 // tavrel-cli's runner: output forms, scripts and exit statuses, on a fake port.
 #include "CliRunner.h"
 #include "FakePort.h"
+#include "PictureFixtures.h"
 #include "ScriptWords.h"
 #include "TerminalText.h"
 
@@ -323,4 +324,33 @@ TEST(TerminalText, EscapesC0DelAndC1ControlsButNotTabsLineFeedsOrOtherText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(escapeControls(c.text), c.shown);
+}
+
+TEST(CliRunner, PicturesGoOutAsFromTheWindow)
+{
+    for (const PictureFixture& f : pictureFixtures()) {
+        for (const int depth : {16, 24}) {
+            SCOPED_TRACE(std::string(f.file) + " " + std::to_string(depth));
+            Cli cli;
+            cli.port.feed({6}, 20);
+            EXPECT_EQ(
+                cli.run({"display-image", picturePath(f.file), "--depth", std::to_string(depth)}),
+                0);
+            const Bytes sent = cli.port.written();
+            ASSERT_GE(sent.size(), 12u);
+            EXPECT_EQ(sent[7] | (sent[8] << 8), f.width);
+            EXPECT_EQ(Bytes(sent.begin() + 12, sent.end()), depth == 16 ? f.sent16 : f.sent24);
+        }
+    }
+}
+
+TEST(CliRunner, APictureOver100MegapixelsIsRefusedNamingItsSize)
+{
+    for (const char* file : tooLargePictures()) {
+        SCOPED_TRACE(file);
+        Cli cli;
+        EXPECT_EQ(cli.run({"display-image", picturePath(file)}), 2);
+        EXPECT_TRUE(cli.port.writes().empty());
+        EXPECT_EQ(cli.stdoutText(), std::string("[message] ") + kTooLargeMessage + "\n");
+    }
 }

@@ -3,6 +3,7 @@
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
+#include "PictureFixtures.h"
 #include "image/CDisplayImageDialog.h"
 #include "image/QtImages.h"
 
@@ -219,6 +220,56 @@ private slots:
         openPicture(d, picks, file("bogus.png"));
         QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
         QCOMPARE(d.previewImage(), placeholderPicture());
+    }
+
+    void picturesGoOutAsFromTheCommandLine()
+    {
+        for (const PictureFixture& f : pictureFixtures()) {
+            for (const bool deep : {false, true}) {
+                Rig rig;
+                rig.port.feed({6});
+                const QString path = QString::fromStdString(picturePath(f.file));
+                whenModalOf<CDisplayImageDialog>([path, deep](CDisplayImageDialog* d) {
+                    FilePicks picks(*d);
+                    openPicture(*d, picks, path);
+                    if (deep)
+                        child<QRadioButton>(d, 1052)->click();
+                    child<QPushButton>(d, 1)->click();
+                });
+                rig.dlg.button(1030)->click();
+                const Bytes sent = rig.port.written();
+                QVERIFY2(sent.size() >= 12, f.file);
+                QCOMPARE(sent[7] | (sent[8] << 8), f.width);
+                QCOMPARE(Bytes(sent.begin() + 12, sent.end()), deep ? f.sent24 : f.sent16);
+            }
+        }
+    }
+
+    void picturesUpTo100MegapixelsLoadAndLargerOnesAreRefusedNamingTheirSize()
+    {
+        for (const char* name : tooLargePictures()) {
+            CDisplayImageDialog d;
+            FilePicks picks(d);
+            d.show();
+            std::shared_ptr<QString> seen = closeMessage();
+            openPicture(d, picks, QString::fromStdString(picturePath(name)));
+            QCOMPARE(*seen, QString("Tavrel_Interface|") + kTooLargeMessage);
+            QCOMPARE(d.previewImage(), placeholderPicture());
+        }
+        // 36 megapixels decode to 144 MB in 32 bits a pixel: more than Qt
+        // allows an image reader unless asked.
+        {
+            QImage big(6000, 6000, QImage::Format_RGB32);
+            big.fill(qRgb(10, 20, 30));
+            QVERIFY(big.save(file("36mp.png"), "PNG", 80)); // zlib level 1: quick
+        }
+        const PictureLoad loaded = loadPicture(file("36mp.png"));
+        QFile::remove(file("36mp.png"));
+        QCOMPARE(QString::fromStdString(loaded.refusal), QString());
+        QVERIFY(loaded.image);
+        QCOMPARE(loaded.image->width(), 6000);
+        QCOMPARE(loaded.image->height(), 6000);
+        QCOMPARE(loaded.image->pixel(5999, 5999), (Rgb{10, 20, 30}));
     }
 
     void widthZeroIsRefusedAndTheDialogStaysOpen()

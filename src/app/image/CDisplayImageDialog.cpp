@@ -193,12 +193,12 @@ void CDisplayImageDialog::onOpenPicture()
 
     readFields(); // a failed read does not stop the load
     m_image = {};
-    std::optional<tavrel::RgbImage> picture = loadPicture(path);
-    if (!picture) {
-        m_op.message("File not found or invalid format");
+    tavrel::PictureLoad picture = loadPicture(path);
+    if (!picture.image) {
+        m_op.message(picture.refusal);
         return;
     }
-    m_image = std::move(*picture);
+    m_image = std::move(*picture.image);
     m_strPath = path;
     refreshPreview(false);
     m_strSourceSize =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureFile.h"
 #include "image/RgbImage.h"
 
 #include <QImage>
@@ -12,8 +13,9 @@
 tavrel::RgbImage toRgbImage(const QImage& image);
 QImage toQImage(const tavrel::RgbImage& image);
 
-// A picture file (BMP, JPEG, PNG and whatever else Qt reads), or nullopt.
-std::optional<tavrel::RgbImage> loadPicture(const QString& path);
+// A picture file (BMP, JPEG, PNG and whatever else Qt reads) through the
+// decoder tavrel-cli uses too, or the message that says why there is none.
+tavrel::PictureLoad loadPicture(const QString& path);
 
 // The dialog's placeholder: 320 x 240, 24 bits a pixel, among the resources.
 tavrel::RgbImage placeholderPicture();

@@ -78,7 +78,8 @@ struct Layout {
     std::size_t pixelOffset = 0;
 };
 
-std::optional<Layout> readLayout(const std::uint8_t* d, std::size_t size)
+// The headers as they stand, sizes unchecked.
+std::optional<Layout> readHeaders(const std::uint8_t* d, std::size_t size)
 {
     if (size < kFileHeaderSize + kCoreHeaderSize || d[0] != 'B' || d[1] != 'M')
         return std::nullopt;
@@ -103,10 +104,18 @@ std::optional<Layout> readLayout(const std::uint8_t* d, std::size_t size)
         l.topDown = true;
         l.height = -l.height;
     }
-    if (l.width <= 0 || l.height <= 0 || l.width > kBmpMaxSide || l.height > kBmpMaxSide ||
-        l.width * l.height > kBmpMaxPixels)
-        return std::nullopt;
     return l;
+}
+
+std::optional<Layout> readLayout(const std::uint8_t* d, std::size_t size)
+{
+    std::optional<Layout> layout = readHeaders(d, size);
+    if (!layout)
+        return std::nullopt;
+    const Layout& l = *layout;
+    if (l.width <= 0 || l.height <= 0 || l.width * l.height > kBmpMaxPixels)
+        return std::nullopt;
+    return layout;
 }
 
 // The three channel masks, or nullopt when the file holds no sensible ones.
@@ -170,6 +179,16 @@ Rgb pixelAt(const std::uint8_t* row, std::int64_t x, const Layout& l,
 }
 
 } // namespace
+
+std::optional<BmpSize> bmpSize(const std::uint8_t* data, std::size_t size)
+{
+    if (!data)
+        return std::nullopt;
+    const std::optional<Layout> l = readHeaders(data, size);
+    if (!l)
+        return std::nullopt;
+    return BmpSize{l->width, l->height};
+}
 
 Bytes encodeBmp(const RgbImage& image, int bitsPerPixel)
 {

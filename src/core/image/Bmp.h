@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/AtomicFile.h"
+#include "image/PictureLimits.h"
 #include "image/RgbImage.h"
 
 #include <cstddef>
@@ -26,9 +27,17 @@ inline std::optional<RgbImage> decodeBmp(const Bytes& bytes)
     return decodeBmp(bytes.data(), bytes.size());
 }
 
-// The largest picture the decoder accepts, in pixels on a side and in all.
-constexpr int kBmpMaxSide = 32768;
-constexpr std::int64_t kBmpMaxPixels = 64LL * 1024 * 1024;
+// The largest picture the decoder accepts, in pixels.
+constexpr std::int64_t kBmpMaxPixels = kMaxPicturePixels;
+
+struct BmpSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0; // positive whichever the row order
+};
+
+// The size a bitmap's headers give, read from its first bytes alone (256 are
+// enough), whatever it is; nullopt when they are not a bitmap's headers.
+std::optional<BmpSize> bmpSize(const std::uint8_t* data, std::size_t size);
 
 std::optional<RgbImage> readBmpFile(const std::string& path);
 // Replaces the file only once the whole bitmap is written (see files/AtomicFile.h).

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavrel {
+
+// The largest picture the console loads: 100 megapixels. Fitting brings any
+// picture down to the screen, but the whole picture is decoded first.
+constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+// What the picture dialog says when a file gives no picture.
+inline const char* const kInvalidPictureMessage = "File not found or invalid format";
+
+// "The picture is 12000 x 9000 pixels; pictures of up to 100 megapixels can be loaded."
+inline std::string pictureTooLargeMessage(std::int64_t width, std::int64_t height)
+{
+    return "The picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; pictures of up to 100 megapixels can be loaded.";
+}
+
+} // namespace tavrel
