@@ -8,9 +8,9 @@
 #include "ElidedLabel.h"
 #include "MainButtons.h"
 #include "MainWindowIds.h"
+#include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
-#include "TrafficWindow.h"
 #include "serial/TracingPort.h"
 
 #include <QGroupBox>
