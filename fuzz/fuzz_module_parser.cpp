@@ -1,7 +1,9 @@
 // Arbitrary bytes into the module, as the line might bring them. The first
 // bytes of each input steer the timing, so silences and conversations that
 // time out are explored too. The card is a scratch folder of its own,
-// emptied before each input.
+// emptied before each input. One module of each kind serves every input and
+// is reset to power-on before it, so each input runs as on a fresh module
+// without the cost of making one.
 #include "Module.h"
 
 #include <algorithm>
@@ -41,11 +43,24 @@ std::string emptyCard()
     return folder.string();
 }
 
+// The module for this input, at power-on; data[0] == 0xFF picks the one
+// that answers 15 to everything.
+tavrel::module::Module& moduleAtPowerOn(bool nakAll)
+{
+    static const std::string card = emptyCard();
+    static tavrel::module::Module normal({card, false});
+    static tavrel::module::Module refusing({card, true});
+    tavrel::module::Module& module = nakAll ? refusing : normal;
+    module.reset();
+    emptyCard();
+    return module;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    tavrel::module::Module module({emptyCard(), size > 0 && data[0] == 0xFF});
+    tavrel::module::Module& module = moduleAtPowerOn(size > 0 && data[0] == 0xFF);
     std::size_t answered = 0;
     module.setSink([&](const std::uint8_t*, std::size_t n) { answered += n; });
     std::int64_t now = 0;

@@ -26,7 +26,8 @@
 using namespace tavrel;
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
-    : QDialog(parent), m_link(tracingOpener(std::move(opener), m_clock, m_traffic))
+    : QDialog(parent),
+      m_link(tracingOpener(opener ? std::move(opener) : besideOpener(), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(AppIcon::icon());
@@ -59,6 +60,24 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
 }
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
+
+PortOpener CTavrel_InterfaceDlg::besideOpener()
+{
+    return [this](const std::string& portText, const std::string& baudText, OpenError& error) {
+        return openPortBeside(portText, baudText, screenRectText(), error);
+    };
+}
+
+std::string CTavrel_InterfaceDlg::screenRectText() const
+{
+    const QRect frame = frameGeometry();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .toStdString();
+}
 
 QPushButton* CTavrel_InterfaceDlg::addButton(const MainButton& row)
 {

@@ -30,8 +30,9 @@ class CXColourPicker;
 class CTavrel_InterfaceDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = tavrel::openPort,
-                                  QWidget* parent = nullptr);
+    // Without an opener, the platform's, and an emulator it starts opens its
+    // window beside this one.
+    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = {}, QWidget* parent = nullptr);
     ~CTavrel_InterfaceDlg() override;
 
     QPushButton* button(int id) const { return m_buttons.value(id, nullptr); }
@@ -52,6 +53,8 @@ public:
     ElidedLabel* portDisplay() const { return m_portDisplay; }
     // "(not open)" or "(open)", beside the port text.
     QLabel* portState() const { return m_portState; }
+    // The window's frame on the screen as "X,Y,W,H".
+    std::string screenRectText() const;
 
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
@@ -80,6 +83,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    tavrel::PortOpener besideOpener();
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
     void showPortDisplay();

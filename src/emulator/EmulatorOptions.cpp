@@ -91,6 +91,11 @@ const Option kOptions[] = {
      [](EmulatorOptions& o, const std::string& v) {
          return wholeNumber(v, 0, 365L * 24 * 3600, o.idleExit);
      }},
+    {"--beside",
+     [](EmulatorOptions& o, const std::string& v) {
+         o.beside = parseScreenRect(v);
+         return o.beside.has_value();
+     }},
 };
 
 const Option* findOption(const std::string& name)
@@ -181,6 +186,8 @@ const char* EmulatorOptions::usage()
            "                      (the console passes its own, so a crash leaves no emulator)\n"
            "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"
            "                      headless, else never; 0 for never)\n"
+           "  --beside X,Y,W,H    open the window beside that rectangle of the screen (the\n"
+           "                      console's window), not over it\n"
            "  --help              show this text\n";
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowPlace.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@ struct EmulatorOptions {
     Fault fault;
     long parentPid = 0; // --parent: end when this process is gone; 0 for none
     long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
+    std::optional<ScreenRect> beside; // --beside: where the window must not cover
     bool help = false;
 
     // Seconds without a client after which the emulator ends; 0 for never.

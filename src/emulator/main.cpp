@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -15,16 +17,36 @@ using tavrel::emulator::EmulatorWindow;
 
 namespace {
 
-int runLoop(Emulator& emulator, bool headless)
+// Opens the window beside the console's, on the screen the console is on,
+// also where no window manager places windows.
+void placeBesideConsole(QWidget& window, const tavrel::emulator::ScreenRect& console)
+{
+    window.adjustSize();
+    const QPoint centre(console.x + console.width / 2, console.y + console.height / 2);
+    QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const tavrel::emulator::ScreenPoint at =
+        tavrel::emulator::placeBeside(console, window.width(), window.height(),
+                                      {room.x(), room.y(), room.width(), room.height()}, 8);
+    window.move(at.x, at.y);
+}
+
+int runLoop(Emulator& emulator, const EmulatorOptions& options)
 {
     std::unique_ptr<EmulatorWindow> window;
-    if (!headless) {
+    if (!options.headless) {
         window = std::make_unique<EmulatorWindow>(emulator.module(),
                                                   QString::fromStdString(emulator.cardFolder()),
                                                   emulator.pacedAtLineRate());
         QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
         QObject::connect(window.get(), &EmulatorWindow::lineRateChosen, &emulator,
                          &Emulator::setPacedAtLineRate);
+        if (options.beside)
+            placeBesideConsole(*window, *options.beside);
         window->show();
     }
     const int status = QCoreApplication::exec();
@@ -64,5 +86,5 @@ int main(int argc, char** argv)
     }
     // Whoever started us reads where to connect from the first line.
     std::cout << emulator.address() << std::endl;
-    return runLoop(emulator, options->headless);
+    return runLoop(emulator, *options);
 }

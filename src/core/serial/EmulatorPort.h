@@ -31,13 +31,21 @@ public:
     }
 
     // `portText` is one of the two names; `headless`: no window (the command
-    // line). Null with the cause in `error` when it cannot be had.
-    static std::unique_ptr<EmulatorPort>
-    open(const std::string& portText, const std::string& baudText, bool headless, OpenError& error);
+    // line). An emulator started with its window opens it beside `beside`
+    // ("X,Y,W,H" on the screen: the console's window), when given. Null with
+    // the cause in `error` when it cannot be had.
+    static std::unique_ptr<EmulatorPort> open(const std::string& portText,
+                                              const std::string& baudText, bool headless,
+                                              OpenError& error, const std::string& beside = {});
     // "emulator" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> attachProgram(const std::string& program,
                                                        const std::string& baudText, bool headless,
                                                        OpenError& error);
+    // The same, with its window beside `beside` if this starts it.
+    static std::unique_ptr<EmulatorPort> attachProgramBeside(const std::string& program,
+                                                             const std::string& baudText,
+                                                             const std::string& beside,
+                                                             OpenError& error);
     // "emulator:new" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
                                                      const std::string& baudText, bool headless,
@@ -59,6 +67,10 @@ public:
     long pid() const { return m_link->peerPid(); }
 
 private:
+    static std::unique_ptr<EmulatorPort> attachStarting(const std::string& program,
+                                                        const std::string& baudText, bool headless,
+                                                        const std::string& beside,
+                                                        OpenError& error);
     static LinkSocket::Result connectAt(const std::string& address, const std::string& baudText,
                                         OpenError& error);
 

@@ -29,7 +29,7 @@ std::string processId()
 
 std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
                                                  const std::string& baudText, bool headless,
-                                                 OpenError& error)
+                                                 OpenError& error, const std::string& beside)
 {
     const std::string folder = ownExecutableFolder();
     if (folder.empty()) {
@@ -40,7 +40,9 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
     const std::string program = folder + "/" + kProgram;
     if (portText == kNewName)
         return openProgram(program, baudText, headless, error);
-    return attachProgram(program, baudText, headless, error);
+    if (headless)
+        return attachProgram(program, baudText, true, error);
+    return attachProgramBeside(program, baudText, beside, error);
 }
 
 LinkSocket::Result EmulatorPort::connectAt(const std::string& address, const std::string& baudText,
@@ -57,6 +59,22 @@ LinkSocket::Result EmulatorPort::connectAt(const std::string& address, const std
 std::unique_ptr<EmulatorPort> EmulatorPort::attachProgram(const std::string& program,
                                                           const std::string& baudText,
                                                           bool headless, OpenError& error)
+{
+    return attachStarting(program, baudText, headless, {}, error);
+}
+
+std::unique_ptr<EmulatorPort> EmulatorPort::attachProgramBeside(const std::string& program,
+                                                                const std::string& baudText,
+                                                                const std::string& beside,
+                                                                OpenError& error)
+{
+    return attachStarting(program, baudText, false, beside, error);
+}
+
+std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& program,
+                                                           const std::string& baudText,
+                                                           bool headless, const std::string& beside,
+                                                           OpenError& error)
 {
     error = {};
     if (textToLong(baudText) <= 0) {
@@ -81,6 +99,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachProgram(const std::string& pro
         std::vector<std::string> args{"--local", place->address};
         if (headless)
             args.push_back("--headless");
+        else if (!beside.empty())
+            args.insert(args.end(), {"--beside", beside});
         std::unique_ptr<ChildProcess> child =
             ChildProcess::startDetached(program, args, place->folder + "/emulator.log", why);
         std::string address;

@@ -10,10 +10,16 @@ const char* const SerialLink::kDefaultPort = EmulatorPort::kName;
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error)
 {
+    return openPortBeside(portText, baudText, {}, error);
+}
+
+std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
+                                     const std::string& beside, OpenError& error)
+{
     if (TcpPort::isTcpName(portText))
         return TcpPort::open(portText, baudText, error);
     if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(portText, baudText, false, error);
+        return EmulatorPort::open(portText, baudText, false, error, beside);
     return PosixPort::open(portText, baudText, error);
 }
 

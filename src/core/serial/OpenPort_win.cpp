@@ -29,6 +29,12 @@ std::unique_ptr<Port> openPort(const std::string& portText, const std::string& b
     return WinPort::open(portText, baudText, error);
 }
 
+std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
+                                     const std::string&, OpenError& error)
+{
+    return openPort(portText, baudText, error);
+}
+
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error)
 {

@@ -18,6 +18,10 @@ using PortOpener = std::function<std::unique_ptr<Port>(
 // each platform's in a file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error);
+// The console's opener: as openPort, and an emulator it starts opens its
+// window beside `beside` ("X,Y,W,H" on the screen: the console's window).
+std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
+                                     const std::string& beside, OpenError& error);
 // The same, but "emulator" starts the emulator without its window (the command line).
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error);

@@ -7,9 +7,9 @@
 
 namespace tavrel::module {
 
-// Everything of the module a window can show or set.
-struct DeviceState {
-    Framebuffer screen;
+// Everything of the module a window can show or set, but the screen: each
+// member starts as it is at power-on.
+struct DeviceSettings {
     std::uint16_t foreground = 0xFFFF;
     std::uint16_t background = 0x0000;
     std::array<int, 2> dac{255, 0};           // the backlight starts fully on
@@ -27,6 +27,18 @@ struct DeviceState {
     {
         return static_cast<std::uint8_t>((outputLevels & pinDirections) |
                                          (inputLevels & ~pinDirections));
+    }
+};
+
+struct DeviceState : DeviceSettings {
+    Framebuffer screen;
+
+    // Back to power-on, keeping the screen's memory: a black screen and every
+    // setting as it starts.
+    void powerOn()
+    {
+        static_cast<DeviceSettings&>(*this) = DeviceSettings{};
+        screen.fill(0);
     }
 };
 

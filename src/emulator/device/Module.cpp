@@ -27,6 +27,16 @@ void Module::tick(std::int64_t nowMs)
     flush();
 }
 
+void Module::reset()
+{
+    m_impl->m_loop.reset(); // a transfer under way lets go of its file first
+    m_impl->m_card.close();
+    m_impl->m_out.clear();
+    m_impl->m_state.powerOn();
+    m_impl->m_state.changed = true;
+    flush();
+}
+
 void Module::flush()
 {
     Bytes& out = m_impl->m_out;

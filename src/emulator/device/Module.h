@@ -32,6 +32,10 @@ public:
     void feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs);
     // Drops a packet whose bytes stopped coming for a second and times out conversations.
     void tick(std::int64_t nowMs);
+    // Power off and on again: a black screen, every setting and input as it
+    // starts, no packet or transfer under way and no file open. The card keeps
+    // its files; the sink and onChange stay.
+    void reset();
 
     const Framebuffer& screen() const;
     int dac(int channel) const; // 0..255, channel 0 is the backlight

@@ -22,6 +22,12 @@ public:
     void take(std::uint8_t byte, std::int64_t nowMs, Bytes& out);
     void expire(std::int64_t nowMs);
     void abandon();
+    // Nothing under way, as at power-on.
+    void reset()
+    {
+        abandon();
+        m_lastByteMs = 0;
+    }
     bool busy() const { return m_inPacket || m_conversation != nullptr; }
 
 private:

@@ -1,0 +1,60 @@
+#include "WindowPlace.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace tavrel::emulator {
+
+namespace {
+
+bool readInt(const char*& p, const char* end, int& out)
+{
+    const auto [next, ec] = std::from_chars(p, end, out);
+    if (ec != std::errc() || next == p)
+        return false;
+    p = next;
+    return true;
+}
+
+int clampInto(int value, int low, int high)
+{
+    // A window larger than the screen keeps its top-left corner on it.
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
+
+std::optional<ScreenRect> parseScreenRect(const std::string& text)
+{
+    ScreenRect r;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    int* fields[] = {&r.x, &r.y, &r.width, &r.height};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && (p == end || *p++ != ','))
+            return std::nullopt;
+        if (!readInt(p, end, *fields[i]))
+            return std::nullopt;
+    }
+    if (p != end || r.width <= 0 || r.height <= 0)
+        return std::nullopt;
+    return r;
+}
+
+ScreenPoint placeBeside(const ScreenRect& other, int width, int height, const ScreenRect& screen,
+                        int gap)
+{
+    const int roomRight = screen.right() - (other.right() + gap);
+    const int roomLeft = (other.x - gap) - screen.x;
+    int x = 0;
+    if (roomRight >= width || roomRight >= roomLeft)
+        x = other.right() + gap;
+    else
+        x = other.x - gap - width;
+    x = clampInto(x, screen.x, screen.right() - width);
+    const int y = clampInto(other.y, screen.y, screen.y + screen.height - height);
+    return {x, y};
+}
+
+} // namespace tavrel::emulator

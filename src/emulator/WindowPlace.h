@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tavrel::emulator {
+
+// A rectangle on the screen, in pixels.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return x + width; } // one past the last column
+    bool operator==(const ScreenRect&) const = default;
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// Reads "X,Y,W,H" (whole numbers, W and H above 0). Nullopt when malformed.
+std::optional<ScreenRect> parseScreenRect(const std::string& text);
+
+// Where a window of `width` x `height` opens beside `other` on `screen`, its
+// top edge level with the other's: to the right when it fits there, else to
+// the left when it fits there, else on the side with more room; kept within
+// the screen as far as its size allows.
+ScreenPoint placeBeside(const ScreenRect& other, int width, int height, const ScreenRect& screen,
+                        int gap);
+
+} // namespace tavrel::emulator

@@ -1,0 +1,86 @@
+// Where the emulator's window opens beside the console that started it, and
+// how the rectangle it is given on its command line is read.
+#include "EmulatorOptions.h"
+#include "WindowPlace.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrel::emulator;
+
+namespace {
+
+struct PlaceCase {
+    const char* what;
+    ScreenRect console;
+    int width;
+    int height;
+    ScreenRect screen;
+    ScreenPoint expected;
+};
+
+} // namespace
+
+TEST(EmulatorWindowPlace, opensBesideTheConsoleWhereThereIsRoom)
+{
+    const ScreenRect screen{0, 0, 1920, 1080};
+    const PlaceCase cases[] = {
+        {"room on the right", {100, 50, 850, 540}, 700, 600, screen, {958, 50}},
+        {"room only on the left", {1000, 50, 850, 540}, 700, 600, screen, {292, 50}},
+        {"right preferred when both fit", {600, 10, 400, 300}, 500, 400, screen, {1008, 10}},
+        {"neither fits: the roomier side, kept on the screen",
+         {200, 0, 850, 540},
+         700,
+         600,
+         {0, 0, 1280, 1024},
+         {580, 0}},
+        {"neither fits, more room left", {400, 0, 850, 540}, 700, 600, {0, 0, 1280, 1024}, {0, 0}},
+        {"console low on the screen: the window rises to fit",
+         {0, 700, 850, 540},
+         700,
+         600,
+         screen,
+         {858, 480}},
+        {"second screen to the right of the first",
+         {2000, 100, 850, 540},
+         700,
+         600,
+         {1920, 0, 2560, 1440},
+         {2858, 100}},
+        {"window larger than the screen: its corner stays on it",
+         {0, 0, 100, 100},
+         3000,
+         2000,
+         screen,
+         {0, 0}},
+    };
+    for (const PlaceCase& c : cases) {
+        const ScreenPoint p = placeBeside(c.console, c.width, c.height, c.screen, 8);
+        EXPECT_EQ(p, c.expected) << c.what << ": got " << p.x << "," << p.y;
+        // Never over the console when a side has room for the window.
+        const bool fitsASide = c.screen.right() - c.console.right() - 8 >= c.width ||
+                               c.console.x - 8 - c.screen.x >= c.width;
+        if (fitsASide)
+            EXPECT_TRUE(p.x >= c.console.right() || p.x + c.width <= c.console.x) << c.what;
+    }
+}
+
+TEST(EmulatorWindowPlace, readsTheConsoleRectangle)
+{
+    EXPECT_EQ(parseScreenRect("10,20,800,600"), (ScreenRect{10, 20, 800, 600}));
+    EXPECT_EQ(parseScreenRect("-1920,-5,800,600"), (ScreenRect{-1920, -5, 800, 600}));
+    for (const char* bad :
+         {"", "10,20,800", "10,20,800,600,1", "10,20,0,600", "10,20,800,-1", "a,20,800,600",
+          "10, 20,800,600", "10,20,800,600x", ",20,800,600", "99999999999,0,1,1"})
+        EXPECT_FALSE(parseScreenRect(bad)) << bad;
+}
+
+TEST(EmulatorWindowPlace, theBesideOptionTakesTheConsoleRectangle)
+{
+    std::string error;
+    const auto ok = EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6,700,500"}, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->beside, (ScreenRect{5, 6, 700, 500}));
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x"}, error)->beside);
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6"}, error));
+    EXPECT_NE(error.find("--beside"), std::string::npos) << error;
+}
