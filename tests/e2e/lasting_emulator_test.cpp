@@ -89,9 +89,11 @@ TEST_F(LastingEmulatorE2E, closePortAndOpenPortKeepTheCardAndItsOpenFile)
     link.CloseComPort(op);
     EXPECT_EQ(op.status(), "Serial Port Closed.");
 
+    // A new open is a new port object: the context must name it.
     ASSERT_TRUE(link.openAndReport(op)) << op.status();
-    EXPECT_EQ(writeToFile({"second"}, ctx), Outcome::Done) << op.status();
-    EXPECT_EQ(closeFile(ctx), Outcome::Done) << op.status();
+    CommandContext again{link.port(), clock, op};
+    EXPECT_EQ(writeToFile({"second"}, again), Outcome::Done) << op.status();
+    EXPECT_EQ(closeFile(again), Outcome::Done) << op.status();
     link.CloseComPort(op);
 
     std::ifstream card(userCardFolder() + "/LOG.TXT");

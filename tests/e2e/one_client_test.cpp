@@ -24,6 +24,12 @@
 #include <unistd.h>
 
 namespace tavrel::test {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 namespace {
 
 // Background red, then the whole screen in it: what a refused client asks for.
@@ -205,7 +211,10 @@ TEST(OneClientE2E, aFiveSecondFloodCostsNoMemoryAndTheNextClientIsServed)
     EXPECT_GT(sent, 1 << 20);
     const long peakKb = peakMemoryKb(emu.child->pid());
     EXPECT_GT(peakKb, 0);
-    EXPECT_LT(peakKb, 64 * 1024) << "peak resident memory after " << sent << " bytes";
+    // Under AddressSanitizer the emulator's resident memory is mostly the
+    // sanitizer's own shadow and quarantine, so the bound holds for the plain build.
+    if (!kSanitizedBuild)
+        EXPECT_LT(peakKb, 64 * 1024) << "peak resident memory after " << sent << " bytes";
 
     // The flood ends; once the emulator has read it all and let go, the next is served.
     ::shutdown(flood, SHUT_WR);
