@@ -29,10 +29,10 @@ void PumpTimer::startAt(std::int64_t dueNs)
         return;
     // An absolute time of 0 would disarm the timer: one already passed is 1 ns.
     const std::int64_t at = dueNs > 0 ? dueNs : 1;
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
-    spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
-    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec due{};
+    due.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+    due.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 void PumpTimer::fired()
