@@ -3,6 +3,7 @@
 #include "FakePort.h"
 #include "PictureFixtures.h"
 #include "PictureSource.h"
+#include "ScratchFolder.h"
 #include "ScriptWords.h"
 #include "TerminalText.h"
 
@@ -62,11 +63,12 @@ struct Cli {
     std::string stderrText() { return readAll(err); }
 };
 
+// Each test process writes its scripts into a folder of its own: ctest runs
+// these tests side by side.
 std::string writeScript(const std::string& text)
 {
-    const std::string path = ::testing::TempDir() + "tavrel_cli_script.txt";
-    std::ofstream(path) << text;
-    return path;
+    static const ScratchFolder folder("tavrel-cli-");
+    return folder.put("script.txt", text);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "RecordingOperator.h"
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 #include "UserFolders.h"
 #include "commands/sd/SdFileCommands.h"
 #include "commands/sd/ViewDirectory.h"
@@ -29,10 +30,10 @@ protected:
 
     std::string scratchFile(const std::string& name, const std::string& text)
     {
-        const std::string path = testing::TempDir() + name;
-        std::ofstream(path) << text;
-        return path;
+        return m_folder.put(name, text);
     }
+
+    ScratchFolder m_folder{"tavrel-lasting-"};
 };
 
 TEST_F(LastingEmulatorE2E, twoCommandLineRunsShareTheScreenAndTheCard)
