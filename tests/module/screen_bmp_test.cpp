@@ -33,6 +33,10 @@ TEST(ScreenBmp, isTheGeneralWritersTwentyFourBitFileOfTheScreen)
         }
     }
     EXPECT_EQ(screenBmp(screen), encodeBmp(picture, 24));
+    // Print Screen keeps its buffer: what an earlier file left in it never shows.
+    std::vector<std::uint8_t> kept(encodeBmp(picture, 24).size(), 0xAA);
+    screenBmp(screen, kept);
+    EXPECT_EQ(kept, encodeBmp(picture, 24));
 }
 
 TEST(ScreenBmp, fillCoversEveryPixelWithTheColour)
