@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QValidator>
 
+namespace tavrel {
+
 namespace {
 
 // Refuses an edit that would make the text longer than the limit; a text
@@ -98,8 +100,8 @@ QLineEdit* BoundDialog::addIntEdit(int id, int* member, int x, int y, int w, int
 {
     auto* edit = placed(new QLineEdit(this), id, x, y, w, h);
     m_bindings.push_back({[edit, member] { edit->setText(QString::number(*member)); },
-                          [edit, member] { *member = *Validation::parseInteger(edit->text()); }});
-    m_checks.push_back([this, edit] { return Validation::intField(this, edit).has_value(); });
+                          [edit, member] { *member = *validation::parseInteger(edit->text()); }});
+    m_checks.push_back([this, edit] { return validation::intField(this, edit).has_value(); });
     return edit;
 }
 
@@ -109,7 +111,7 @@ QLineEdit* BoundDialog::addLimitedEdit(int id, QString* member, int maxChars, in
     QLineEdit* edit = addEdit(id, member, x, y, w, h);
     edit->setValidator(new LengthValidator(maxChars, edit));
     m_checks.push_back(
-        [this, edit, maxChars] { return Validation::maxChars(this, edit, maxChars); });
+        [this, edit, maxChars] { return validation::maxChars(this, edit, maxChars); });
     return edit;
 }
 
@@ -247,3 +249,5 @@ void BoundDialog::controlsToMembers()
     for (const Binding& b : m_bindings)
         b.store();
 }
+
+} // namespace tavrel

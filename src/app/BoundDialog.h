@@ -15,6 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
+namespace tavrel {
+
 // What every dialog of the console is built from. Controls are laid out in
 // dialog units and named by their control id; each bound control has a member
 // of the dialog behind it. The members go into their controls whenever the
@@ -87,3 +89,5 @@ private:
     QWidget* m_firstFocus = nullptr;
     bool m_selectFirst = false;
 };
+
+} // namespace tavrel

@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
+namespace tavrel {
+
 // "About Tavrel_Interface": the icon, the version line and OK.
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
+
+} // namespace tavrel

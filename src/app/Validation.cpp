@@ -6,16 +6,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-namespace Validation {
+namespace tavrel::validation {
 
 std::optional<int> parseInteger(const QString& text)
 {
-    return tavrel::wholeInteger(text.toStdString());
+    return wholeInteger(text.toStdString());
 }
 
 void showFieldError(QWidget* dialog, QLineEdit* edit, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppInfo::kName, text, QMessageBox::Ok, dialog);
+    QMessageBox box(QMessageBox::NoIcon, appinfo::kName, text, QMessageBox::Ok, dialog);
     box.exec();
     if (edit) {
         edit->setFocus();
@@ -50,4 +50,4 @@ bool maxChars(QWidget* dialog, QLineEdit* edit, int max)
     return false;
 }
 
-} // namespace Validation
+} // namespace tavrel::validation

@@ -9,7 +9,7 @@ class QWidget;
 // The standard checks of integer and text fields when a dialog's OK reads
 // them. A failed check shows the standard message, puts the focus back on the
 // field and leaves the dialog open (the caller returns without accepting).
-namespace Validation {
+namespace tavrel::validation {
 
 // The whole field must be an integer: blanks around it, an optional sign, digits.
 std::optional<int> parseInteger(const QString& text);
@@ -24,4 +24,4 @@ bool maxChars(QWidget* dialog, QLineEdit* edit, int max);
 // A message box with one OK button and the application's name as caption.
 void showFieldError(QWidget* dialog, QLineEdit* edit, const QString& text);
 
-} // namespace Validation
+} // namespace tavrel::validation

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tavrel;
+
 namespace {
 
 struct DialogCase {

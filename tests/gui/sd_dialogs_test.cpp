@@ -19,6 +19,8 @@
 
 #include <functional>
 
+using namespace tavrel;
+
 namespace {
 
 // Runs `step` on the modal widget that is open once the event loop turns. A

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel::module {
+namespace tavrel::test {
 namespace {
+
+using namespace tavrel::module;
 
 TEST(ScreenBmp, isTheGeneralWritersTwentyFourBitFileOfTheScreen)
 {
@@ -50,4 +52,4 @@ TEST(ScreenBmp, fillCoversEveryPixelWithTheColour)
 }
 
 } // namespace
-} // namespace tavrel::module
+} // namespace tavrel::test

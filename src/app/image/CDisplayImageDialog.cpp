@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace tavrel {
+
 namespace {
 
 QPushButton* makeButton(QWidget* parent, const DialogUnits& du, int id, const QString& text, int x,
@@ -138,13 +140,13 @@ void CDisplayImageDialog::showEvent(QShowEvent* event)
 
 bool CDisplayImageDialog::readSize(QLineEdit* edit, int lo, int hi, int& value)
 {
-    const std::optional<int> v = Validation::parseInteger(edit->text());
+    const std::optional<int> v = validation::parseInteger(edit->text());
     if (!v) {
-        Validation::showFieldError(this, edit, QStringLiteral("Enter an integer."));
+        validation::showFieldError(this, edit, QStringLiteral("Enter an integer."));
         return false;
     }
     if (*v < lo || *v > hi) {
-        Validation::showFieldError(
+        validation::showFieldError(
             this, edit, QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
         return false;
     }
@@ -157,8 +159,8 @@ bool CDisplayImageDialog::readFields()
     m_strX = m_editX->text();
     m_strY = m_editY->text();
     // A size that fails keeps the last good one, so no fitted bitmap is ever empty or too large.
-    m_sizesValid = readSize(m_editWidth, 1, tavrel::kMaxFitWidth, m_nWidth) &&
-                   readSize(m_editHeight, 1, tavrel::kMaxFitHeight, m_nHeight);
+    m_sizesValid = readSize(m_editWidth, 1, kMaxFitWidth, m_nWidth) &&
+                   readSize(m_editHeight, 1, kMaxFitHeight, m_nHeight);
     if (!m_sizesValid)
         return false;
     m_strSourceSize = m_sourceSize->text();
@@ -193,7 +195,7 @@ void CDisplayImageDialog::onOpenPicture()
 
     readFields(); // a failed read does not stop the load
     m_image = {};
-    tavrel::PictureLoad picture = loadPicture(path);
+    PictureLoad picture = loadPicture(path);
     if (!picture.image) {
         m_op.message(picture.refusal);
         return;
@@ -220,13 +222,13 @@ void CDisplayImageDialog::refreshPreview(bool readFirst)
         m_image = m_preview; // after a failed load, fitting starts from what is shown
     switch (m_nResizeOption) {
     case 1:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::NoResize));
+        setPreview(fitImage(m_image, ResizeOption::NoResize));
         break;
     case 2:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::Maximize));
+        setPreview(fitImage(m_image, ResizeOption::Maximize));
         break;
     case 3:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::ResizeTo, m_nWidth, m_nHeight));
+        setPreview(fitImage(m_image, ResizeOption::ResizeTo, m_nWidth, m_nHeight));
         break;
     default:
         break;
@@ -235,7 +237,7 @@ void CDisplayImageDialog::refreshPreview(bool readFirst)
     update();
 }
 
-void CDisplayImageDialog::setPreview(const tavrel::RgbImage& image)
+void CDisplayImageDialog::setPreview(const RgbImage& image)
 {
     m_preview = image;
     m_staticPreview->setPixmap(QPixmap::fromImage(toQImage(m_preview)));
@@ -265,24 +267,24 @@ QString CDisplayImageDialog::runFileDialog(QWidget* parent, const FileRequest& r
 
 void CDisplayImageDialog::onSaveBmp()
 {
-    exportPreview(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"), tavrel::saveBmp);
+    exportPreview(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"), saveBmp);
 }
 
 void CDisplayImageDialog::onSaveData()
 {
     readFields(); // the message shows; the export goes on
-    exportPreview(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"),
-                  tavrel::saveImageData);
+    exportPreview(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"), saveImageData);
 }
 
 void CDisplayImageDialog::exportPreview(const QString& filter, const QString& suffix,
-                                        tavrel::Outcome (*save)(const tavrel::SavePictureParams&,
-                                                                tavrel::Operator&))
+                                        Outcome (*save)(const SavePictureParams&, Operator&))
 {
-    tavrel::SavePictureParams params{{}, m_preview, m_nBitDepth};
+    SavePictureParams params{{}, m_preview, m_nBitDepth};
     const QString path = chooseFile(true, filter, suffix);
     if (path.isEmpty())
         return;
     params.file = QFile::encodeName(path).toStdString();
     save(params, m_op);
 }
+
+} // namespace tavrel

@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
+namespace tavrel {
+
 // The picture dialog of Display Image: where the picture goes, which file,
 // how it is fitted and at what bit depth. The preview is its product: OK and
 // both exports take the bitmap the preview shows at that moment.
@@ -23,16 +25,16 @@ public:
 
     QString m_strX; // preset by the caller; not checked here
     QString m_strY;
-    int m_nWidth = 320;       // for "Resize to:", 1..320
-    int m_nHeight = 240;      // 1..240
-    QString m_strPath;        // the last picture loaded; starts the file dialogs
-    tavrel::RgbImage m_image; // the source the resize options fit; after OK, the fitted bitmap
-    int m_nResizeOption = 1;  // 1 No Resize, 2 Maximize, 3 Resize to
-    int m_nBitDepth = 16;     // 16 or 24
+    int m_nWidth = 320;      // for "Resize to:", 1..320
+    int m_nHeight = 240;     // 1..240
+    QString m_strPath;       // the last picture loaded; starts the file dialogs
+    RgbImage m_image;        // the source the resize options fit; after OK, the fitted bitmap
+    int m_nResizeOption = 1; // 1 No Resize, 2 Maximize, 3 Resize to
+    int m_nBitDepth = 16;    // 16 or 24
     QString m_strSourceSize;
 
     // The bitmap the preview shows.
-    const tavrel::RgbImage& previewImage() const { return m_preview; }
+    const RgbImage& previewImage() const { return m_preview; }
 
     // Takes the fields from their controls: X and Y unchecked, Width and
     // Height as integers within their ranges. Stops at the first field that
@@ -66,14 +68,13 @@ private:
     void onSaveBmp();
     void onSaveData();
     void refreshPreview(bool fieldsRead);
-    void setPreview(const tavrel::RgbImage& image);
+    void setPreview(const RgbImage& image);
     QString chooseFile(bool save, const QString& filter, const QString& suffix);
     void exportPreview(const QString& filter, const QString& suffix,
-                       tavrel::Outcome (*save)(const tavrel::SavePictureParams&,
-                                               tavrel::Operator&));
+                       Outcome (*save)(const SavePictureParams&, Operator&));
     bool readSize(QLineEdit* edit, int lo, int hi, int& value);
 
-    tavrel::RgbImage m_preview;
+    RgbImage m_preview;
     bool m_sizesValid = true; // Width and Height held what they show at the last read
     bool m_opened = false;
     FileChooser m_chooseFile = runFileDialog;
@@ -88,3 +89,5 @@ private:
     QRadioButton* m_radioNoResize = nullptr;
     QRadioButton* m_radio16 = nullptr;
 };
+
+} // namespace tavrel
