@@ -24,7 +24,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     du.place(text, 40, 10, 119, 8);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(kIdOk));
     ok->setDefault(true);
     du.place(ok, 178, 7, 50, 16);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

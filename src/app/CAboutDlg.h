@@ -8,6 +8,8 @@ namespace tavrel {
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdOk = 1;
+
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 

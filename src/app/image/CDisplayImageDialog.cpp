@@ -71,50 +71,53 @@ void CDisplayImageDialog::buildLayout()
     setFixedSize(du.size(376, 244));
 
     // Created in template order, which is also the tab order.
-    QPushButton* ok = makeButton(this, du, 1, QStringLiteral("OK"), 270, 168, 90, 30);
+    QPushButton* ok = makeButton(this, du, kIdOk, QStringLiteral("OK"), 270, 168, 90, 30);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CDisplayImageDialog::onOk);
-    QPushButton* done = makeButton(this, du, 2, QStringLiteral("Done"), 258, 216, 60, 18);
+    QPushButton* done = makeButton(this, du, kIdDone, QStringLiteral("Done"), 258, 216, 60, 18);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
-    m_editX = makeEdit(this, du, 1011, 27, 7, 30, 12);
-    m_editY = makeEdit(this, du, 1012, 27, 26, 30, 12);
+    m_editX = makeEdit(this, du, kIdX, 27, 7, 30, 12);
+    m_editY = makeEdit(this, du, kIdY, 27, 26, 30, 12);
     makeLabel(this, du, QStringLiteral("X:"), 14, 7, 9, 11);
     makeLabel(this, du, QStringLiteral("Y:"), 14, 25, 9, 11);
-    QPushButton* open = makeButton(this, du, 1003, QStringLiteral("Open Picture"), 36, 216, 60, 18);
+    QPushButton* open =
+        makeButton(this, du, kIdOpenPicture, QStringLiteral("Open Picture"), 36, 216, 60, 18);
     connect(open, &QPushButton::clicked, this, &CDisplayImageDialog::onOpenPicture);
     makeLabel(this, du, QStringLiteral("Preview:"), 7, 52, 36, 13);
     m_staticPreview = new QLabel(this);
-    m_staticPreview->setObjectName(QStringLiteral("1001"));
+    m_staticPreview->setObjectName(QString::number(kIdPreview));
     m_staticPreview->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_staticPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.place(m_staticPreview, 49, 52, 215, 149);
-    QPushButton* saveBmp = makeButton(this, du, 1002, QStringLiteral("Save BMP"), 108, 216, 60, 18);
+    QPushButton* saveBmp =
+        makeButton(this, du, kIdSaveBmp, QStringLiteral("Save BMP"), 108, 216, 60, 18);
     connect(saveBmp, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveBmp);
 
     du.place(new QGroupBox(QStringLiteral("Resizing Option"), this), 270, 70, 90, 84);
     auto* resize = new QButtonGroup(this);
     m_radioNoResize =
-        makeRadio(this, du, resize, 1031, QStringLiteral("No Resize"), 276, 84, 60, 8);
-    makeRadio(this, du, resize, 1032, QStringLiteral("Maximize"), 276, 96, 60, 8);
-    makeRadio(this, du, resize, 1033, QStringLiteral("Resize to:"), 276, 108, 66, 8);
-    connect(resize, &QButtonGroup::idClicked, this, [this](int id) { onResizeOption(id - 1030); });
+        makeRadio(this, du, resize, kIdNoResize, QStringLiteral("No Resize"), 276, 84, 60, 8);
+    makeRadio(this, du, resize, kIdMaximize, QStringLiteral("Maximize"), 276, 96, 60, 8);
+    makeRadio(this, du, resize, kIdResizeTo, QStringLiteral("Resize to:"), 276, 108, 66, 8);
+    connect(resize, &QButtonGroup::idClicked, this,
+            [this](int id) { onResizeOption(id - kIdNoResize + 1); });
     makeLabel(this, du, QStringLiteral("Width:"), 294, 120, 25, 9);
     makeLabel(this, du, QStringLiteral("Height:"), 294, 138, 25, 9);
-    m_editWidth = makeEdit(this, du, 1014, 324, 120, 30, 12);
-    m_editHeight = makeEdit(this, du, 1015, 323, 137, 30, 12);
+    m_editWidth = makeEdit(this, du, kIdWidth, 324, 120, 30, 12);
+    m_editHeight = makeEdit(this, du, kIdHeight, 323, 137, 30, 12);
     makeLabel(this, du, QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144,
               12);
 
     du.place(new QGroupBox(QStringLiteral("Bit Depth"), this), 276, 12, 54, 36);
     auto* depth = new QButtonGroup(this);
-    m_radio16 = makeRadio(this, du, depth, 1034, QStringLiteral("16-bit"), 288, 24, 42, 8);
-    makeRadio(this, du, depth, 1052, QStringLiteral("24-bit"), 288, 36, 36, 8);
+    m_radio16 = makeRadio(this, du, depth, kId16Bit, QStringLiteral("16-bit"), 288, 24, 42, 8);
+    makeRadio(this, du, depth, kId24Bit, QStringLiteral("24-bit"), 288, 36, 36, 8);
     connect(depth, &QButtonGroup::idClicked, this,
-            [this](int id) { m_nBitDepth = id == 1052 ? 24 : 16; });
+            [this](int id) { m_nBitDepth = id == kId24Bit ? 24 : 16; });
     m_sourceSize = makeLabel(this, du, QStringLiteral("Source Image Size"), 72, 30, 102, 12);
-    m_sourceSize->setObjectName(QStringLiteral("1036"));
+    m_sourceSize->setObjectName(QString::number(kIdSourceSize));
     QPushButton* saveData =
-        makeButton(this, du, 1004, QStringLiteral("Save Data"), 180, 216, 60, 18);
+        makeButton(this, du, kIdSaveData, QStringLiteral("Save Data"), 180, 216, 60, 18);
     connect(saveData, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
 
     m_radioNoResize->setChecked(true);

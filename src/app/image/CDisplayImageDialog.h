@@ -21,6 +21,12 @@ namespace tavrel {
 class CDisplayImageDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kIdOk = 1, kIdDone = 2, kIdPreview = 1001, kIdSaveBmp = 1002;
+    static constexpr int kIdOpenPicture = 1003, kIdSaveData = 1004, kIdX = 1011, kIdY = 1012;
+    static constexpr int kIdWidth = 1014, kIdHeight = 1015, kIdSourceSize = 1036;
+    static constexpr int kIdNoResize = 1031, kIdMaximize = 1032, kIdResizeTo = 1033;
+    static constexpr int kId16Bit = 1034, kId24Bit = 1052;
+
     explicit CDisplayImageDialog(QWidget* parent = nullptr);
 
     QString m_strX; // preset by the caller; not checked here
