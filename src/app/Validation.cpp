@@ -33,8 +33,10 @@ std::optional<int> intField(QWidget* dialog, QLineEdit* edit)
 
 std::optional<int> intFieldInRange(QWidget* dialog, QLineEdit* edit, int lo, int hi)
 {
-    const std::optional<int> v = parseInteger(edit->text());
-    if (!v || *v < lo || *v > hi) {
+    const std::optional<int> v = intField(dialog, edit);
+    if (!v)
+        return std::nullopt;
+    if (*v < lo || *v > hi) {
         showFieldError(dialog, edit,
                        QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
         return std::nullopt;

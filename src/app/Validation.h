@@ -16,7 +16,7 @@ std::optional<int> parseInteger(const QString& text);
 
 // "Enter an integer."
 std::optional<int> intField(QWidget* dialog, QLineEdit* edit);
-// "Enter an integer between %1 and %2."
+// "Enter an integer.", then "Enter an integer between %1 and %2."
 std::optional<int> intFieldInRange(QWidget* dialog, QLineEdit* edit, int lo, int hi);
 // "Enter no more than %1 characters."
 bool maxChars(QWidget* dialog, QLineEdit* edit, int max);

@@ -1,27 +1,26 @@
 #pragma once
 
+#include "BoundDialog.h"
 #include "QtOperator.h"
 #include "commands/image/SavePicture.h"
 #include "image/RgbImage.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace tavrel {
 
 // The picture dialog of Display Image: where the picture goes, which file,
 // how it is fitted and at what bit depth. The preview is its product: OK and
 // both exports take the bitmap the preview shows at that moment.
-class CDisplayImageDialog : public QDialog {
+class CDisplayImageDialog : public BoundDialog {
     Q_OBJECT
 public:
-    static constexpr int kIdOk = 1, kIdDone = 2, kIdPreview = 1001, kIdSaveBmp = 1002;
+    static constexpr int kIdDone = kIdCancel, kIdPreview = 1001, kIdSaveBmp = 1002;
     static constexpr int kIdOpenPicture = 1003, kIdSaveData = 1004, kIdX = 1011, kIdY = 1012;
     static constexpr int kIdWidth = 1014, kIdHeight = 1015, kIdSourceSize = 1036;
     static constexpr int kIdNoResize = 1031, kIdMaximize = 1032, kIdResizeTo = 1033;
@@ -42,15 +41,6 @@ public:
     // The bitmap the preview shows.
     const RgbImage& previewImage() const { return m_preview; }
 
-    // Takes the fields from their controls: X and Y unchecked, Width and
-    // Height as integers within their ranges. Stops at the first field that
-    // fails, shows its message and puts the focus on it.
-    bool readFields();
-    // Shows the fields in their controls.
-    void writeFields();
-
-    int exec() override;
-
     // What a file dialog is asked for; the chooser returns the path picked,
     // or nothing when cancelled. Tests put their own chooser in.
     struct FileRequest {
@@ -64,11 +54,15 @@ public:
     static QString runFileDialog(QWidget* parent, const FileRequest& request);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void onOkPressed() override;
 
 private:
     void buildLayout();
-    void onOk();
+    // Takes Width and Height from their controls as integers within their
+    // ranges, stopping at the first that fails with its message; a size that
+    // fails keeps the last good one, so no fitted bitmap is ever empty or too
+    // large. The other fields are taken at OK.
+    bool readSizes();
     void onOpenPicture();
     void onResizeOption(int option);
     void onSaveBmp();
@@ -78,22 +72,15 @@ private:
     QString chooseFile(bool save, const QString& filter, const QString& suffix);
     void exportPreview(const QString& filter, const QString& suffix,
                        Outcome (*save)(const SavePictureParams&, Operator&));
-    bool readSize(QLineEdit* edit, int lo, int hi, int& value);
 
     RgbImage m_preview;
-    bool m_sizesValid = true; // Width and Height held what they show at the last read
-    bool m_opened = false;
     FileChooser m_chooseFile = runFileDialog;
     QtOperator m_op{this, nullptr, nullptr}; // message boxes over this dialog
 
-    QLineEdit* m_editX = nullptr;
-    QLineEdit* m_editY = nullptr;
     QLineEdit* m_editWidth = nullptr;
     QLineEdit* m_editHeight = nullptr;
     QLabel* m_staticPreview = nullptr;
     QLabel* m_sourceSize = nullptr;
-    QRadioButton* m_radioNoResize = nullptr;
-    QRadioButton* m_radio16 = nullptr;
 };
 
 } // namespace tavrel
