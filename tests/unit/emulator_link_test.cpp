@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tavrel::test {
 namespace {
 
@@ -15,6 +17,51 @@ TEST(LinkHello, theHelloLineNamesTheRateAndIsReadBack)
     EXPECT_EQ(link::helloLine(115200), "tavrel-link 1 baud=115200\n");
     EXPECT_EQ(link::parseHello("tavrel-link 1 baud=9600"), 9600);
     EXPECT_EQ(link::parseHello("tavrel-link 1 baud=300"), 300);
+}
+
+TEST(LinkAddressFile, thePortAndTokenAreReadBack)
+{
+    const std::string token(link::kTokenLength, 'a');
+    const link::TcpAddress written{48759, "0123456789abcdef0123456789abcdef"};
+    const std::string text = link::addressFileText(written);
+    EXPECT_EQ(text, "48759 0123456789abcdef0123456789abcdef\n");
+    const std::optional<link::TcpAddress> read = link::parseAddressFile(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->port, 48759);
+    EXPECT_EQ(read->token, written.token);
+    EXPECT_TRUE(link::parseAddressFile("1 " + token).has_value()); // without its line end
+}
+
+TEST(LinkAddressFile, anythingElseNamesNoEmulator)
+{
+    const std::string token(link::kTokenLength, 'a');
+    const std::vector<std::string> texts{std::string(),
+                                         "48759",
+                                         "48759 ",
+                                         " " + token,
+                                         "0 " + token,
+                                         "65536 " + token,
+                                         "123456 " + token,
+                                         "-1 " + token,
+                                         "48759 " + token.substr(1),
+                                         "48759 " + token + "0",
+                                         "48759 " + token.substr(1) + "G",
+                                         "48759  " + token,
+                                         "48759 " + token + "\n\n",
+                                         "host:48759 " + token};
+    for (const std::string& text : texts)
+        EXPECT_FALSE(link::parseAddressFile(text).has_value()) << '"' << text << '"';
+}
+
+TEST(LinkAddressFile, tokensAreNewEachTimeAndHexadecimal)
+{
+    const std::string a = link::newToken();
+    const std::string b = link::newToken();
+    EXPECT_NE(a, b);
+    for (const std::string& t : {a, b}) {
+        EXPECT_EQ(t.size(), link::kTokenLength);
+        EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos) << t;
+    }
 }
 
 TEST(LinkHello, anythingElseIsNotAHello)
