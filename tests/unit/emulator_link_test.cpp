@@ -3,6 +3,7 @@
 
 #include "FakePort.h"
 #include "serial/EmulatorPort.h"
+#include "serial/LinkBacklog.h"
 #include "serial/LinkHello.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,89 @@ TEST(EmulatorPortDrainFailure, aBrokenLinkFailsAtOnce)
     EmulatorPort port(std::move(link), clock);
     EXPECT_FALSE(port.drain());
     EXPECT_EQ(clock.nowMs(), 0);
+}
+
+// Where the system keeps no count of the unread bytes (Windows), the backlog
+// is reckoned: at most the time the bytes take at the link's rate, at most
+// the buffers' worth once a write has returned.
+struct BacklogCase {
+    const char* name;
+    long baud;
+    struct Write {
+        std::int64_t n, startUs, endUs;
+    };
+    std::vector<Write> writes;
+    std::int64_t atUs;
+    long unread;
+};
+
+class LinkBacklogReckoning : public testing::TestWithParam<BacklogCase> {};
+
+TEST_P(LinkBacklogReckoning, countsWhatAnEmulatorAtLineRateMayNotHaveReadYet)
+{
+    const BacklogCase& c = GetParam();
+    LinkBacklog backlog(c.baud, 16384);
+    for (const BacklogCase::Write& w : c.writes)
+        backlog.written(w.n, w.startUs, w.endUs);
+    EXPECT_EQ(backlog.unread(c.atUs), c.unread);
+}
+
+// At 115200 baud a byte takes 86.8 us: 1152 bytes take 100 ms.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkBacklogReckoning,
+    testing::Values(
+        BacklogCase{"nothingWritten", 115200, {}, 0, 0},
+        BacklogCase{"aWriteAtOnce", 115200, {{1152, 0, 0}}, 0, 1152},
+        BacklogCase{"halfOfItTaken", 115200, {{1152, 0, 0}}, 50'000, 576},
+        BacklogCase{"allOfItTaken", 115200, {{1152, 0, 0}}, 100'000, 0},
+        // A second write queues behind the first, as on a line.
+        BacklogCase{"writesQueue", 115200, {{1152, 0, 0}, {1152, 50'000, 50'000}}, 150'000, 576},
+        // 100 KiB accepted at once (an emulator as fast as the PC): no more
+        // than the buffers hold can still wait, not the 8.9 s of line time.
+        BacklogCase{"aFastEmulatorLeavesNoMoreThanTheBuffers", 115200, {{102400, 0, 0}}, 0, 16384},
+        BacklogCase{"theBuffersWorthIsTakenInItsLineTime", 115200, {{102400, 0, 0}}, 1'422'223, 0},
+        // The same write held back by an emulator at line rate for 8 s: the
+        // rest of its line time, 0.89 s, is what waits (10240 bytes, rounded up).
+        BacklogCase{"aWriteHeldBackByALineRateEmulator",
+                    115200,
+                    {{102400, 0, 8'000'000}},
+                    8'000'000,
+                    10241},
+        BacklogCase{"aLinkWithoutARate", 0, {{1152, 0, 0}}, 0, 0}),
+    [](const testing::TestParamInfo<BacklogCase>& info) { return std::string(info.param.name); });
+
+// A link that reckons its backlog on the virtual clock, as the Windows link does.
+class ReckonedLink : public LinkSocket {
+public:
+    ReckonedLink(VirtualClock& clock, long baud) : m_clock(clock), m_backlog(baud, 16384) {}
+    int write(const std::uint8_t*, int n) override
+    {
+        m_backlog.written(n, m_clock.nowUs(), m_clock.nowUs());
+        return n;
+    }
+    int read(std::uint8_t*, int) override { return 0; }
+    void discardInput() override {}
+    bool disconnected() const override { return false; }
+    long unsentBytes() const override { return m_backlog.unread(m_clock.nowUs()); }
+    long peerPid() const override { return 0; }
+
+private:
+    VirtualClock& m_clock;
+    LinkBacklog m_backlog;
+};
+
+TEST(EmulatorPortDrainReckoned, drainWaitsOutTheReckonedBacklogAndSucceeds)
+{
+    VirtualClock clock;
+    EmulatorPort port(std::make_unique<ReckonedLink>(clock, 115200), clock);
+    const std::vector<std::uint8_t> row(960, 0x55);
+    ASSERT_EQ(port.write(row.data(), 960), 960);
+    EXPECT_TRUE(port.drain());
+    EXPECT_EQ(clock.nowMs(), 84); // 960 bytes at 115200: 83.3 ms
+    const std::vector<std::uint8_t> picture(153600, 0x55);
+    ASSERT_EQ(port.write(picture.data(), 153600), 153600);
+    EXPECT_TRUE(port.drain());           // never a failure for want of a count
+    EXPECT_EQ(clock.nowMs(), 84 + 1423); // the buffers' worth, not 13.3 s
 }
 
 } // namespace

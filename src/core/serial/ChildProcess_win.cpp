@@ -146,7 +146,7 @@ bool spawn(const std::string& program, const std::vector<std::string>& args, Plu
     if (si.lpAttributeList)
         ::DeleteProcThreadAttributeList(list);
     if (!ok) {
-        error = program + ": " + systemText(err);
+        error = utf8FromWide(path) + ": " + systemText(err);
         return false;
     }
     // Only the program holds its end now, so its end of output is seen.

@@ -3,10 +3,9 @@
 #include "files/WidePath.h"
 #include "serial/Clock.h"
 #include "serial/FdPort.h"
-#include "serial/LineModel.h"
+#include "serial/LinkBacklog.h"
 #include "serial/LinkHello.h"
 
-#include <algorithm>
 #include <chrono>
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -45,25 +44,16 @@ public:
     void discardInput() override { drainInput(); }
 };
 
-// Windows keeps no count of the bytes the emulator has not read. What may
-// still wait is bounded twice: by the time the bytes take at the rate the
-// link was opened with (an emulator at line rate takes them no faster), and
-// by what the two socket buffers hold once a write has returned. Against an
-// emulator at line rate the count is right within the buffers' rounding; one
-// that runs as fast as the PC sends is waited for as if it ran at line rate.
+// Windows keeps no count of the bytes the emulator has not read: the
+// backlog is reckoned from the rate and the socket buffers instead.
 class WinLinkSocket : public LinkSocket {
 public:
-    WinLinkSocket(SOCKET s, long baud) : m_stream(s), m_baud(baud) {}
+    WinLinkSocket(SOCKET s, long baud) : m_stream(s), m_backlog(baud, link::kTcpHeldAtMost) {}
     int write(const std::uint8_t* data, int n) override
     {
         const std::int64_t startUs = m_clock.nowUs();
         const int sent = m_stream.write(data, n);
-        if (sent > 0) {
-            const std::int64_t nowUs = m_clock.nowUs();
-            m_idleAtUs = std::max(m_idleAtUs, startUs) + LineModel::lineTimeUs(sent, m_baud);
-            m_idleAtUs =
-                std::min(m_idleAtUs, nowUs + LineModel::lineTimeUs(link::kTcpHeldAtMost, m_baud));
-        }
+        m_backlog.written(sent, startUs, m_clock.nowUs());
         return sent;
     }
     int read(std::uint8_t* buf, int n) override { return m_stream.read(buf, n); }
@@ -71,22 +61,14 @@ public:
     bool disconnected() const override { return m_stream.disconnected(); }
     long unsentBytes() const override
     {
-        if (m_stream.disconnected())
-            return -1;
-        const std::int64_t leftUs = m_idleAtUs - m_clock.nowUs();
-        if (leftUs <= 0 || m_baud <= 0)
-            return 0;
-        const std::int64_t bytes = (leftUs * m_baud + LineModel::kBitsPerByte * 1'000'000 - 1) /
-                                   (LineModel::kBitsPerByte * 1'000'000);
-        return static_cast<long>(std::min<std::int64_t>(bytes, link::kTcpHeldAtMost));
+        return m_stream.disconnected() ? -1 : m_backlog.unread(m_clock.nowUs());
     }
     long peerPid() const override { return 0; } // not told over TCP
 
 private:
     LinkStream m_stream;
     SteadyClock m_clock;
-    long m_baud;
-    std::int64_t m_idleAtUs = 0;
+    LinkBacklog m_backlog;
 };
 
 // The link file's text; false when there is none.
