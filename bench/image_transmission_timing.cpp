@@ -16,6 +16,7 @@
 // 2. Over an unpaced pseudo-terminal drained by a thread: the transmission
 //    (head and pixel stream, no reply) against one plain write() loop of the
 //    same 153,612 bytes on the same terminal.
+#include "QuietOperator.h"
 #include "commands/display/ClearScreen.h"
 #include "commands/image/DisplayImage.h"
 #include "commands/transfer/FileTransfer.h"
@@ -44,6 +45,7 @@
 #include <unistd.h>
 
 using namespace tavrel;
+using tavrel::bench::QuietOperator;
 using WallClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -55,19 +57,6 @@ constexpr std::size_t kBytes24 = 12 + 320 * 240 * 3;
 constexpr int kPauses24 = 240 * 4;
 constexpr std::size_t kFileBytes = 300'000;
 constexpr const char* kFileName = "BENCH.DAT";
-
-class QuietOperator : public Operator {
-public:
-    void setStatus(const std::string& text) override { m_status = text; }
-    std::string status() const override { return m_status; }
-    void message(const std::string&, const std::string&) override {}
-    void showText(const std::string&, const std::string&) override {}
-    void showProgress(bool) override {}
-    void setProgress(int) override {}
-
-private:
-    std::string m_status;
-};
 
 RgbImage picture()
 {

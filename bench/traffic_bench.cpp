@@ -1,6 +1,7 @@
 // What recording the traffic costs a full-picture upload: the same Display
 // Image through a port that takes every byte at once, plain and through the
 // tracing port into the window's traffic log (and into a trace file).
+#include "QuietOperator.h"
 #include "commands/image/DisplayImage.h"
 #include "serial/TraceFile.h"
 #include "serial/TracingPort.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace tavrel;
+using tavrel::bench::QuietOperator;
 
 // A line that takes every byte and answers 6 at once.
 class InstantPort : public Port {
@@ -27,19 +29,6 @@ public:
     }
     void discardInput() override {}
     bool disconnected() const override { return false; }
-};
-
-class QuietOperator : public Operator {
-public:
-    void setStatus(const std::string& text) override { m_status = text; }
-    std::string status() const override { return m_status; }
-    void message(const std::string&, const std::string&) override {}
-    void showText(const std::string&, const std::string&) override {}
-    void showProgress(bool) override {}
-    void setProgress(int) override {}
-
-private:
-    std::string m_status;
 };
 
 class NoPauseClock : public SteadyClock {

@@ -26,28 +26,35 @@ std::filesystem::path scratchRoot()
     return std::filesystem::temp_directory_path();
 }
 
-// Each input starts with an empty card, so runs repeat and files never pile up.
-std::string emptyCard()
+// The card's folder, made once and removed when the fuzzer ends.
+const std::filesystem::path& cardFolder()
 {
     static const std::filesystem::path folder = [] {
+        const auto path = scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(
-                scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid())), ec);
+            std::filesystem::remove_all(cardFolder(), ec);
         });
-        return scratchRoot() / ("tavrel-fuzz-card-" + std::to_string(::getpid()));
+        return path;
     }();
+    return folder;
+}
+
+// Each input starts with an empty card, so runs repeat and files never pile
+// up. Most inputs leave the card as they found it: one look tells.
+void emptyCard()
+{
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
-    return folder.string();
+    for (const auto& entry : std::filesystem::directory_iterator(cardFolder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
 }
 
 // The module for this input, at power-on; data[0] == 0xFF picks the one
 // that answers 15 to everything.
 tavrel::module::Module& moduleAtPowerOn(bool nakAll)
 {
-    static const std::string card = emptyCard();
+    static const std::string card = cardFolder().string();
     static tavrel::module::Module normal({card, false});
     static tavrel::module::Module refusing({card, true});
     tavrel::module::Module& module = nakAll ? refusing : normal;

@@ -1,5 +1,7 @@
 #include "AboutEntry.h"
 
+namespace tavrel {
+
 // The system menus of X11 and Wayland window managers take no entries of a
 // program's own, so the entry sits in the window's context menu.
 void installAboutEntry(QWidget* window, QMenu* contextMenu, std::function<void()> showAbout)
@@ -9,3 +11,5 @@ void installAboutEntry(QWidget* window, QMenu* contextMenu, std::function<void()
     const QList<QAction*> entries = contextMenu->actions();
     contextMenu->insertAction(entries.isEmpty() ? nullptr : entries.first(), about);
 }
+
+} // namespace tavrel

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace tavrel {
+
 namespace {
 
 constexpr UINT kAboutCommand = 0x10;
@@ -50,3 +52,5 @@ void installAboutEntry(QWidget* window, QMenu*, std::function<void()> showAbout)
     ::AppendMenuW(menu, MF_STRING, kAboutCommand, text.c_str());
     new AboutCommandFilter(window, std::move(showAbout)); // owned by the window
 }
+
+} // namespace tavrel

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace AppIcon {
+namespace tavrel::appicon {
 
 QIcon icon()
 {
@@ -26,4 +26,4 @@ QIcon icon()
     return result;
 }
 
-} // namespace AppIcon
+} // namespace tavrel::appicon

@@ -3,6 +3,6 @@
 #include <QIcon>
 
 // The window icon: a small screen on a module board, drawn at start.
-namespace AppIcon {
+namespace tavrel::appicon {
 QIcon icon();
-}
+} // namespace tavrel::appicon

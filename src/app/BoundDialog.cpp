@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QValidator>
 
+namespace tavrel {
+
 namespace {
 
 // Refuses an edit that would make the text longer than the limit; a text
@@ -96,10 +98,25 @@ void BoundDialog::addPointFields(int n, int idX, QString* x, int idY, QString* y
 
 QLineEdit* BoundDialog::addIntEdit(int id, int* member, int x, int y, int w, int h)
 {
+    QLineEdit* edit = intEdit(id, member, x, y, w, h);
+    m_checks.push_back([this, edit] { return validation::intField(this, edit).has_value(); });
+    return edit;
+}
+
+QLineEdit* BoundDialog::addIntEdit(int id, int* member, int lo, int hi, int x, int y, int w, int h)
+{
+    QLineEdit* edit = intEdit(id, member, x, y, w, h);
+    m_checks.push_back([this, edit, lo, hi] {
+        return validation::intFieldInRange(this, edit, lo, hi).has_value();
+    });
+    return edit;
+}
+
+QLineEdit* BoundDialog::intEdit(int id, int* member, int x, int y, int w, int h)
+{
     auto* edit = placed(new QLineEdit(this), id, x, y, w, h);
     m_bindings.push_back({[edit, member] { edit->setText(QString::number(*member)); },
-                          [edit, member] { *member = *Validation::parseInteger(edit->text()); }});
-    m_checks.push_back([this, edit] { return Validation::intField(this, edit).has_value(); });
+                          [edit, member] { *member = *validation::parseInteger(edit->text()); }});
     return edit;
 }
 
@@ -109,7 +126,7 @@ QLineEdit* BoundDialog::addLimitedEdit(int id, QString* member, int maxChars, in
     QLineEdit* edit = addEdit(id, member, x, y, w, h);
     edit->setValidator(new LengthValidator(maxChars, edit));
     m_checks.push_back(
-        [this, edit, maxChars] { return Validation::maxChars(this, edit, maxChars); });
+        [this, edit, maxChars] { return validation::maxChars(this, edit, maxChars); });
     return edit;
 }
 
@@ -190,15 +207,30 @@ QRadioButton* BoundDialog::addRadio(QButtonGroup* group, int index, int id, cons
     return radio;
 }
 
-void BoundDialog::addOkCancel(int okX, int okY, int cancelX, int cancelY, Cancel cancel)
+QPushButton* BoundDialog::addButton(int id, const QString& text, int x, int y, int w, int h)
 {
-    auto* ok = placed(new QPushButton(QStringLiteral("OK"), this), kIdOk, okX, okY, 50, 14);
+    return placed(new QPushButton(text, this), id, x, y, w, h);
+}
+
+QPushButton* BoundDialog::addOk(int x, int y, int w, int h)
+{
+    QPushButton* ok = addButton(kIdOk, QStringLiteral("OK"), x, y, w, h);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BoundDialog::onOkClicked);
-    auto* cancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), kIdCancel, cancelX,
-                                cancelY, 50, 14);
-    cancelButton->setVisible(cancel == Cancel::Shown);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    return ok;
+}
+
+QPushButton* BoundDialog::addCancel(const QString& text, int x, int y, int w, int h)
+{
+    QPushButton* cancel = addButton(kIdCancel, text, x, y, w, h);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return cancel;
+}
+
+void BoundDialog::addOkCancel(int okX, int okY, int cancelX, int cancelY, Cancel cancel)
+{
+    addOk(okX, okY);
+    addCancel(QStringLiteral("Cancel"), cancelX, cancelY)->setVisible(cancel == Cancel::Shown);
 }
 
 void BoundDialog::addCheckAtOk(std::function<bool()> check)
@@ -228,6 +260,7 @@ void BoundDialog::showEvent(QShowEvent* event)
 
 void BoundDialog::onOkClicked()
 {
+    onOkPressed();
     for (const auto& check : m_checks)
         if (!check())
             return;
@@ -247,3 +280,5 @@ void BoundDialog::controlsToMembers()
     for (const Binding& b : m_bindings)
         b.store();
 }
+
+} // namespace tavrel

@@ -13,7 +13,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
+
+namespace tavrel {
 
 // What every dialog of the console is built from. Controls are laid out in
 // dialog units and named by their control id; each bound control has a member
@@ -42,6 +45,8 @@ protected:
     void addPointFields(int n, int idX, QString* x, int idY, QString* y, int top);
     // An edit box that must hold a whole integer at OK ("Enter an integer.").
     QLineEdit* addIntEdit(int id, int* member, int x, int y, int w, int h);
+    // The same within lo..hi ("Enter an integer between lo and hi.").
+    QLineEdit* addIntEdit(int id, int* member, int lo, int hi, int x, int y, int w, int h);
     // An edit box where typing stops at `maxChars`; a longer text the program
     // put there is refused at OK ("Enter no more than N characters.").
     QLineEdit* addLimitedEdit(int id, QString* member, int maxChars, int x, int y, int w, int h);
@@ -59,6 +64,12 @@ protected:
     QButtonGroup* addRadioGroup(int* member);
     QRadioButton* addRadio(QButtonGroup* group, int index, int id, const QString& text, int x,
                            int y, int w = 120, int h = 12);
+    // A push button of its own.
+    QPushButton* addButton(int id, const QString& text, int x, int y, int w, int h);
+    // OK, the default button, which runs the checks and takes the members.
+    QPushButton* addOk(int x, int y, int w = 50, int h = 14);
+    // The button that cancels, under the caption given.
+    QPushButton* addCancel(const QString& text, int x, int y, int w = 50, int h = 14);
     enum class Cancel { Hidden, Shown };
     void addOkCancel(int okX, int okY, int cancelX, int cancelY, Cancel cancel = Cancel::Hidden);
     // A check of its own, run at OK after the field checks added before it.
@@ -68,12 +79,16 @@ protected:
 
     // After the members are in their controls.
     virtual void onInitDialog() {}
+    // When OK is pressed, before any check.
+    virtual void onOkPressed() {}
     // After every check passed, before the controls go back into the members.
     virtual void onOk() {}
 
     void showEvent(QShowEvent* event) override;
 
 private:
+    // An edit box bound to an integer member; its check is the caller's.
+    QLineEdit* intEdit(int id, int* member, int x, int y, int w, int h);
     void membersToControls();
     void controlsToMembers();
     void onOkClicked();
@@ -87,3 +102,5 @@ private:
     QWidget* m_firstFocus = nullptr;
     bool m_selectFirst = false;
 };
+
+} // namespace tavrel

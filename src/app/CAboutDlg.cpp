@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace tavrel {
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setFont(DialogUnits::dialogFont());
@@ -14,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(du.size(235, 55));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcon::icon().pixmap(32, 32));
+    icon->setPixmap(appicon::icon().pixmap(32, 32));
     icon->move(du.x(11), du.y(17));
     icon->resize(32, 32);
 
@@ -22,8 +24,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     du.place(text, 40, 10, 119, 8);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(kIdOk));
     ok->setDefault(true);
     du.place(ok, 178, 7, 50, 16);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+} // namespace tavrel

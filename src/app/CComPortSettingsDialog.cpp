@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace tavrel {
+
 const QStringList& CComPortSettingsDialog::baudItems()
 {
     static const QStringList items = {QStringLiteral("115200"), QStringLiteral("57600"),
@@ -65,3 +67,5 @@ void CComPortSettingsDialog::onOk()
     m_strPort = m_comboPort->currentText();
     m_strBaud = m_comboBaud->currentText();
 }
+
+} // namespace tavrel

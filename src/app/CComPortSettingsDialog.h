@@ -6,6 +6,8 @@
 
 class QComboBox;
 
+namespace tavrel {
+
 // "Open Com Port": the port (pick an item or type any text) and the rate.
 // The current port text is always offered selected: a name the system does
 // not list is added to the list rather than left out, so a port that worked
@@ -33,3 +35,5 @@ protected:
     void onInitDialog() override;
     void onOk() override;
 };
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 
+namespace tavrel {
+
 CFileDirectoryDialog::CFileDirectoryDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("SD Card File Info:"), 263, 258)
 {
@@ -24,3 +26,5 @@ void CFileDirectoryDialog::onInitDialog()
 {
     setWindowTitle(m_strTitle);
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QPlainTextEdit;
 
+namespace tavrel {
+
 // The text viewer: shows a longer text from the module (directory listing,
 // file bytes, identity text) under a settable caption.
 class CFileDirectoryDialog : public BoundDialog {
@@ -24,3 +26,5 @@ protected:
 private:
     QPlainTextEdit* m_edit;
 };
+
+} // namespace tavrel

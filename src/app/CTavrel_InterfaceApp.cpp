@@ -7,9 +7,11 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+namespace tavrel {
+
 CTavrel_InterfaceApp::CTavrel_InterfaceApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(AppInfo::kName);
+    setApplicationName(appinfo::kName);
     setApplicationVersion(QStringLiteral("1.0"));
     PlainButtonStyle::install();
 }
@@ -41,3 +43,5 @@ int CTavrel_InterfaceApp::InitInstance()
     dlg.exec();
     return 0;
 }
+
+} // namespace tavrel

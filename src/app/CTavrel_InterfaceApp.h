@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace tavrel {
+
 // The application: runs the main window and ends when it closes.
 class CTavrel_InterfaceApp : public QApplication {
     Q_OBJECT
@@ -10,3 +12,5 @@ public:
     // Runs the main window modally; returns the process's exit status.
     int InitInstance();
 };
+
+} // namespace tavrel

@@ -23,14 +23,14 @@
 #include <QPushButton>
 #include <QShortcut>
 
-using namespace tavrel;
+namespace tavrel {
 
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     : QDialog(parent),
       m_link(tracingOpener(opener ? std::move(opener) : besideOpener(), m_clock, m_traffic))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
-    setWindowIcon(AppIcon::icon());
+    setWindowIcon(appicon::icon());
     setFont(DialogUnits::dialogFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -280,3 +280,5 @@ void CTavrel_InterfaceDlg::showAbout()
     CAboutDlg dlgAbout(this);
     dlgAbout.exec();
 }
+
+} // namespace tavrel

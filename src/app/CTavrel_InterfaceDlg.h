@@ -14,15 +14,16 @@
 #include <functional>
 #include <memory>
 
-struct MainButton;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class TrafficWindow;
+
 namespace tavrel {
+
+struct MainButton;
+class TrafficWindow;
 class CXColourPicker;
-}
 
 // The main window: the port and its texts, the colour buttons, the status
 // window, the progress bar and the remembered coordinate texts; one button
@@ -32,22 +33,22 @@ class CTavrel_InterfaceDlg : public QDialog {
 public:
     // Without an opener, the platform's, and an emulator it starts opens its
     // window beside this one.
-    explicit CTavrel_InterfaceDlg(tavrel::PortOpener opener = {}, QWidget* parent = nullptr);
+    explicit CTavrel_InterfaceDlg(PortOpener opener = {}, QWidget* parent = nullptr);
     ~CTavrel_InterfaceDlg() override;
 
     QPushButton* button(int id) const { return m_buttons.value(id, nullptr); }
-    tavrel::SerialLink& link() { return m_link; }
+    SerialLink& link() { return m_link; }
     QtOperator& op() { return *m_op; }
-    tavrel::CommandContext context();
+    CommandContext context();
     RememberedCoords& coords() { return m_coords; }
 
-    tavrel::ColorRef foregroundColor() const;
-    void setForegroundColor(tavrel::ColorRef color);
-    tavrel::ColorRef backgroundColor() const;
-    void setBackgroundColor(tavrel::ColorRef color);
+    ColorRef foregroundColor() const;
+    void setForegroundColor(ColorRef color);
+    ColorRef backgroundColor() const;
+    void setBackgroundColor(ColorRef color);
 
     QProgressBar* progressBar() const { return m_progress; }
-    tavrel::TrafficLog& traffic() { return m_traffic; }
+    TrafficLog& traffic() { return m_traffic; }
     TrafficWindow* trafficWindow() const { return m_trafficWindow; }
     QPlainTextEdit* statusWindow() const { return m_status; }
     ElidedLabel* portDisplay() const { return m_portDisplay; }
@@ -58,13 +59,12 @@ public:
 
     // Runs one command procedure to its end on the current port; a command
     // asked for while another runs is ignored, so two never overlap.
-    void runCommand(const std::function<tavrel::Outcome(tavrel::CommandContext&)>& procedure);
+    void runCommand(const std::function<Outcome(CommandContext&)>& procedure);
     // The same for a procedure and the parameters gathered for it.
     template <typename Params>
-    void runCommand(tavrel::Outcome (*procedure)(const Params&, tavrel::CommandContext&),
-                    const Params& params)
+    void runCommand(Outcome (*procedure)(const Params&, CommandContext&), const Params& params)
     {
-        runCommand([&](tavrel::CommandContext& ctx) { return procedure(params, ctx); });
+        runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
     }
 
     // Port and rate texts given on the command line, before the window shows.
@@ -83,7 +83,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    tavrel::PortOpener besideOpener();
+    PortOpener besideOpener();
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
     void showPortDisplay();
@@ -92,9 +92,9 @@ private:
     void placeGrowingControls();
 
     // Every byte on the port goes through the traffic log (the Traffic window).
-    tavrel::SteadyClock m_clock;
-    tavrel::TrafficLog m_traffic;
-    tavrel::SerialLink m_link;
+    SteadyClock m_clock;
+    TrafficLog m_traffic;
+    SerialLink m_link;
     RememberedCoords m_coords;
     QMap<int, QPushButton*> m_buttons;
     ElidedLabel* m_portDisplay = nullptr;
@@ -102,9 +102,11 @@ private:
     QPlainTextEdit* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     // the colour buttons hold the two colours themselves
-    tavrel::CXColourPicker* m_foreground = nullptr;
-    tavrel::CXColourPicker* m_background = nullptr;
+    CXColourPicker* m_foreground = nullptr;
+    CXColourPicker* m_background = nullptr;
     std::unique_ptr<QtOperator> m_op;
     TrafficWindow* m_trafficWindow = nullptr; // made when first shown
     bool m_busy = false;
 };
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace tavrel {
+
 // A multi-line edit box that keys like one in a dialog: Enter presses the
 // window's default button, Ctrl+Enter starts a new line, Tab and Shift+Tab
 // move the focus on, Ctrl+Tab puts a tab into the text.
@@ -18,3 +20,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace tavrel

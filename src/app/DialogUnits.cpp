@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+namespace tavrel {
+
 namespace {
 
 int mulDiv(int value, int numerator, int denominator)
@@ -61,3 +63,5 @@ QFont DialogUnits::dialogFont()
     font.setPointSize(8);
     return font;
 }
+
+} // namespace tavrel

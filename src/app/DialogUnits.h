@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tavrel {
+
 // Dialog layouts are given in dialog units: a quarter of the font's average
 // character width across, an eighth of its height down. One converter for
 // every window, so they all scale with the font alike.
@@ -31,3 +33,5 @@ private:
     int m_baseX;
     int m_baseY;
 };
+
+} // namespace tavrel

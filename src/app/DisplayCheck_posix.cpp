@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace tavrel {
+
 bool displayAvailable()
 {
     auto set = [](const char* name) {
@@ -14,3 +16,5 @@ bool displayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 #endif
 }
+
+} // namespace tavrel

@@ -1,6 +1,10 @@
 #include "DisplayCheck.h"
 
+namespace tavrel {
+
 bool displayAvailable()
 {
     return true;
 }
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace tavrel {
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {
     setWordWrap(false);
@@ -26,3 +28,5 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(),
                           shownText(), foregroundRole());
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace tavrel {
+
 // A one-line label that keeps its whole text but, where the text is wider
 // than the label, shows it elided in the middle, so both ends stay in view;
 // the whole text is its tooltip.
@@ -17,3 +19,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace tavrel

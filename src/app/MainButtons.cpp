@@ -8,6 +8,8 @@
 #include "image/ImageHandlers.h"
 #include "sd/SdHandlers.h"
 
+namespace tavrel {
+
 const std::vector<MainButton>& mainButtons()
 {
     using W = CTavrel_InterfaceDlg;
@@ -55,3 +57,5 @@ const std::vector<MainButton>& mainButtons()
     };
     return buttons;
 }
+
+} // namespace tavrel

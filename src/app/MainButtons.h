@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace tavrel {
+
 class CTavrel_InterfaceDlg;
 
 // One command button of the main window: its id, caption, place in dialog
@@ -18,3 +20,5 @@ struct MainButton {
 };
 
 const std::vector<MainButton>& mainButtons();
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavrel {
+
 // The main window's control ids. Each control carries its id as its
 // objectName in decimal, so tests find it by the same constant.
 enum MainWindowId : int {
@@ -43,3 +45,5 @@ enum MainWindowId : int {
     kIdSetPinStatus = 1060,
     kIdGetPinStatus = 1061,
 };
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+namespace tavrel {
+
 PlainButtonStyle::PlainButtonStyle(QStyle* base) : QProxyStyle(base) {}
 
 int PlainButtonStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -21,3 +23,5 @@ void PlainButtonStyle::install()
     QApplication::setStyle(
         new PlainButtonStyle(QStyleFactory::create(QApplication::style()->name())));
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+namespace tavrel {
+
 // The platform's style, except that the OK, Cancel and other buttons of
 // message boxes and button boxes show their text only, without icons.
 class PlainButtonStyle : public QProxyStyle {
@@ -17,3 +19,5 @@ public:
     // Makes this, over the style the application has now, its style.
     static void install();
 };
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QSerialPortInfo>
 
+namespace tavrel {
+
 QStringList platformPortItems()
 {
     QStringList items;
@@ -10,3 +12,5 @@ QStringList platformPortItems()
     items << QStringLiteral("emulator");
     return items;
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QSerialPortInfo>
 
+namespace tavrel {
+
 // COM1 to COM17 as the console always offered them (from COM10 on with the
 // device-namespace prefix), then the system's other ports, then the module
 // emulator.
@@ -22,3 +24,5 @@ QStringList platformPortItems()
     items << QStringLiteral("emulator");
     return items;
 }
+
+} // namespace tavrel

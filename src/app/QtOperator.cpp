@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace tavrel {
+
 QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar)
     : m_owner(owner), m_statusWindow(statusWindow), m_progressBar(progressBar),
       m_stopButton(new QPushButton(QStringLiteral("Stop"),
@@ -51,7 +53,7 @@ void QtOperator::setStatus(const std::string& text)
 
 void QtOperator::message(const std::string& text, const std::string& caption)
 {
-    const QString title = caption.empty() ? AppInfo::kName : QString::fromStdString(caption);
+    const QString title = caption.empty() ? appinfo::kName : QString::fromStdString(caption);
     QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
                     m_owner);
     box.exec();
@@ -101,3 +103,5 @@ void QtOperator::repaint()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+} // namespace tavrel

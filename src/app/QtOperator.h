@@ -9,12 +9,15 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+
+namespace tavrel {
+
 class StopListener;
 
 // What the person at the console sees, on the main window: the status
 // window, message boxes, the text viewer and the progress bar. A dialog that
 // reports by itself passes no status window and no progress bar.
-class QtOperator : public tavrel::Operator {
+class QtOperator : public Operator {
 public:
     QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar);
     ~QtOperator() override;
@@ -46,3 +49,5 @@ private:
     std::unique_ptr<StopListener> m_stop;
     std::string m_status; // as the commands wrote it, "\r\n" between lines
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "RememberedCoords.h"
 
+namespace tavrel {
+
 RememberedCoords::RememberedCoords()
 {
     m_x.fill(QStringLiteral("0"));
@@ -22,3 +24,5 @@ void RememberedCoords::set(int slot, const QString& x, const QString& y)
     m_x[slot - 1] = x;
     m_y[slot - 1] = y;
 }
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+namespace tavrel {
+
 // The seven pairs of coordinate texts the pixel, drawing, text and picture
 // dialogs share as defaults. Texts, not numbers: a dialog shows exactly what
 // was typed the last time its slot was accepted.
@@ -20,3 +22,5 @@ private:
     std::array<QString, kSlots> m_x;
     std::array<QString, kSlots> m_y;
 };
+
+} // namespace tavrel

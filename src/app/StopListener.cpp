@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+namespace tavrel {
+
 StopListener::StopListener(QPushButton* stopButton) : m_stopButton(stopButton)
 {
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop = true; });
@@ -47,3 +49,5 @@ bool StopListener::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace tavrel {
+
 // Hears the operator's stop while a long command runs on the UI thread: the
 // Stop button beside the progress bar, or Esc. Between rows and blocks the
 // command asks poll(), which lets the window handle what is pending; every
@@ -28,3 +30,5 @@ private:
     QPushButton* m_stopButton;
     bool m_stop = false;
 };
+
+} // namespace tavrel

@@ -5,10 +5,12 @@
 #include <QScrollBar>
 #include <climits>
 
+namespace tavrel {
+
 const QColor TrafficView::kTxColour(0, 0, 160);
 const QColor TrafficView::kRxColour(160, 0, 0);
 
-TrafficView::TrafficView(const tavrel::TrafficLog& log, QWidget* parent)
+TrafficView::TrafficView(const TrafficLog& log, QWidget* parent)
     : QAbstractScrollArea(parent), m_log(log)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -86,12 +88,14 @@ void TrafficView::paintEvent(QPaintEvent*)
     const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
     const std::size_t end = qMin(m_log.size(), first + static_cast<std::size_t>(rowsInSight() + 1));
     for (std::size_t i = first; i < end; ++i) {
-        const tavrel::TrafficLog::Line& line = m_log.line(i);
+        const TrafficLog::Line& line = m_log.line(i);
         std::string text =
-            tavrel::formatTraceLine(line.atUs, line.direction, line.bytes.data(), line.count);
+            formatTraceLine(line.atUs, line.direction, line.bytes.data(), line.count);
         text.pop_back(); // the line end
-        painter.setPen(line.direction == tavrel::Direction::Tx ? kTxColour : kRxColour);
+        painter.setPen(line.direction == Direction::Tx ? kTxColour : kRxColour);
         painter.drawText(x, static_cast<int>(i - first) * h + ascent,
                          QString::fromLatin1(text.data(), static_cast<int>(text.size())));
     }
 }
+
+} // namespace tavrel

@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <cstdint>
 
+namespace tavrel {
+
 // The traffic log, one trace line a row: time, TX or RX in two colours, the
 // hex bytes and their printable text. Only the rows in sight are drawn, so
 // a log of millions of lines costs no more than a screenful. refresh() takes
@@ -16,7 +18,7 @@ public:
     static const QColor kTxColour;
     static const QColor kRxColour;
 
-    explicit TrafficView(const tavrel::TrafficLog& log, QWidget* parent = nullptr);
+    explicit TrafficView(const TrafficLog& log, QWidget* parent = nullptr);
 
     // Takes in new lines (and dropped ones); cheap when nothing changed.
     void refresh();
@@ -32,8 +34,10 @@ private:
     int rowsInSight() const;
     void updateRanges();
 
-    const tavrel::TrafficLog& m_log;
+    const TrafficLog& m_log;
     std::uint64_t m_seenRecorded = 0;
     std::uint64_t m_seenDropped = 0;
     bool m_follow = true;
 };
+
+} // namespace tavrel

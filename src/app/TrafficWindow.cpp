@@ -11,7 +11,9 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-TrafficWindow::TrafficWindow(tavrel::TrafficLog& log, QWidget* parent)
+namespace tavrel {
+
+TrafficWindow::TrafficWindow(TrafficLog& log, QWidget* parent)
     : QDialog(parent), m_log(log), m_view(new TrafficView(log, this)), m_dropped(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Traffic"));
@@ -55,7 +57,7 @@ void TrafficWindow::refresh()
         m_dropped->setText(
             QStringLiteral("Older traffic dropped: %1 bytes (the last %2 MB are kept).")
                 .arg(QLocale(QLocale::English).toString(qulonglong(dropped)))
-                .arg(tavrel::TrafficLog::kDefaultLimit / (1024 * 1024)));
+                .arg(TrafficLog::kDefaultLimit / (1024 * 1024)));
 }
 
 void TrafficWindow::clearLog()
@@ -97,3 +99,5 @@ void TrafficWindow::hideEvent(QHideEvent* event)
     m_timer.stop();
     QDialog::hideEvent(event);
 }
+
+} // namespace tavrel

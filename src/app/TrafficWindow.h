@@ -7,6 +7,9 @@
 
 class QLabel;
 class QPushButton;
+
+namespace tavrel {
+
 class TrafficView;
 
 // The "Traffic" window: every chunk the console wrote and read, newest last.
@@ -17,7 +20,7 @@ class TrafficWindow : public QDialog {
 public:
     static constexpr int kRefreshMs = 100;
 
-    TrafficWindow(tavrel::TrafficLog& log, QWidget* parent = nullptr);
+    TrafficWindow(TrafficLog& log, QWidget* parent = nullptr);
 
     TrafficView* view() const { return m_view; }
     QLabel* droppedNote() const { return m_dropped; }
@@ -35,8 +38,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    tavrel::TrafficLog& m_log;
+    TrafficLog& m_log;
     TrafficView* m_view;
     QLabel* m_dropped;
     QTimer m_timer;
 };
+
+} // namespace tavrel

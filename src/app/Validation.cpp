@@ -6,16 +6,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-namespace Validation {
+namespace tavrel::validation {
 
 std::optional<int> parseInteger(const QString& text)
 {
-    return tavrel::wholeInteger(text.toStdString());
+    return wholeInteger(text.toStdString());
 }
 
 void showFieldError(QWidget* dialog, QLineEdit* edit, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppInfo::kName, text, QMessageBox::Ok, dialog);
+    QMessageBox box(QMessageBox::NoIcon, appinfo::kName, text, QMessageBox::Ok, dialog);
     box.exec();
     if (edit) {
         edit->setFocus();
@@ -33,8 +33,10 @@ std::optional<int> intField(QWidget* dialog, QLineEdit* edit)
 
 std::optional<int> intFieldInRange(QWidget* dialog, QLineEdit* edit, int lo, int hi)
 {
-    const std::optional<int> v = parseInteger(edit->text());
-    if (!v || *v < lo || *v > hi) {
+    const std::optional<int> v = intField(dialog, edit);
+    if (!v)
+        return std::nullopt;
+    if (*v < lo || *v > hi) {
         showFieldError(dialog, edit,
                        QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
         return std::nullopt;
@@ -50,4 +52,4 @@ bool maxChars(QWidget* dialog, QLineEdit* edit, int max)
     return false;
 }
 
-} // namespace Validation
+} // namespace tavrel::validation

@@ -5,13 +5,13 @@
 
 int main(int argc, char** argv)
 {
-    if (!displayAvailable()) {
+    if (!tavrel::displayAvailable()) {
         std::fprintf(stderr,
                      "tavrel-interface: no display found.\n"
                      "Run it under a virtual display instead: xvfb-run -a %s\n",
                      argv[0]);
         return 1;
     }
-    CTavrel_InterfaceApp app(argc, argv);
+    tavrel::CTavrel_InterfaceApp app(argc, argv);
     return app.InitInstance();
 }

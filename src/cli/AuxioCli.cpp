@@ -9,7 +9,7 @@
 
 #include <optional>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -108,3 +108,5 @@ void addAuxioCommands(std::vector<CliCommand>& commands)
     commands.push_back({"set-pin", "PIN in|out low|high", true, runSetPin});
     commands.push_back({"get-pins", "", true, runGetPins});
 }
+
+} // namespace tavrel

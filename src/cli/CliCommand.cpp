@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-using namespace tavrel;
+namespace tavrel {
 
 Outcome argumentError(CliEnv& env, const std::string& text)
 {
@@ -44,3 +44,5 @@ std::vector<CliCommand> allCommands()
     addAuxioCommands(commands);
     return commands;
 }
+
+} // namespace tavrel

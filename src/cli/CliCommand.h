@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+namespace tavrel {
+
 // What the window would hold between commands: the two pickers' colours.
 struct CliState {
-    tavrel::ColorRef foreground = tavrel::kWhite;
-    tavrel::ColorRef background = tavrel::kBlack;
+    ColorRef foreground = kWhite;
+    ColorRef background = kBlack;
 };
 
 struct CliEnv {
-    tavrel::CommandContext& ctx;
+    CommandContext& ctx;
     TextOperator& op;
     CliState& state;
 };
@@ -26,14 +28,14 @@ struct CliCommand {
     std::string name;  // "draw-line"
     std::string usage; // "X1 Y1 X2 Y2"
     bool needsPort = true;
-    std::function<tavrel::Outcome(const std::vector<std::string>& args, CliEnv& env)> run;
+    std::function<Outcome(const std::vector<std::string>& args, CliEnv& env)> run;
     // The command reads options ("--small") itself and ends them at "--";
     // for the others the runner drops the first "--" before they see it.
     bool readsOptions = false;
 };
 
 // A refusal of the arguments: "tavrel-cli: TEXT" on standard error; nothing is sent.
-tavrel::Outcome argumentError(CliEnv& env, const std::string& text);
+Outcome argumentError(CliEnv& env, const std::string& text);
 
 // Splits off the flags ("--solid") a command accepts; returns false and
 // reports an unknown one. "--" ends the flags: every word after it is
@@ -55,3 +57,5 @@ inline bool endsOptions(const std::string& word)
 {
     return word == "--";
 }
+
+} // namespace tavrel

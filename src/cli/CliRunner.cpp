@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iostream>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9
 
 int exitOf(Outcome outcome)
 {
-    return outcome == Outcome::Stopped ? StopSignal::exitStatus() : static_cast<int>(outcome);
+    return outcome == Outcome::Stopped ? stopsignal::exitStatus() : static_cast<int>(outcome);
 }
 
 } // namespace
@@ -135,8 +135,8 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
         if (words->empty())
             continue;
         const int status = runWords(*words, true);
-        if (StopSignal::received() != 0)
-            return StopSignal::exitStatus();
+        if (stopsignal::received() != 0)
+            return stopsignal::exitStatus();
         if (status == kExitUsage)
             return status; // the port could not be opened
         worst = std::max(worst, status);
@@ -215,5 +215,7 @@ int CliRunner::run(const std::vector<std::string>& argv)
         return kExitUsage;
     }
     const int status = runWords(words, false);
-    return StopSignal::received() != 0 ? StopSignal::exitStatus() : status;
+    return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
 }
+
+} // namespace tavrel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tavrel {
+
 // Exit statuses of tavrel-cli.
 enum CliExit {
     kExitOk = 0,
@@ -23,7 +25,7 @@ enum CliExit {
 // opens it and closed as Close Port closes it at the end.
 class CliRunner {
 public:
-    CliRunner(tavrel::PortOpener opener, tavrel::Clock& clock, TextOperator& op);
+    CliRunner(PortOpener opener, Clock& clock, TextOperator& op);
     ~CliRunner();
 
     int run(const std::vector<std::string>& argv);
@@ -36,12 +38,14 @@ private:
     // Opens the port the first time a command needs it.
     bool ensurePort();
 
-    tavrel::PortOpener m_opener;
-    std::unique_ptr<tavrel::TraceFile> m_trace; // --trace: every byte of the run
-    tavrel::SerialLink m_link;
-    tavrel::Clock& m_clock;
+    PortOpener m_opener;
+    std::unique_ptr<TraceFile> m_trace; // --trace: every byte of the run
+    SerialLink m_link;
+    Clock& m_clock;
     TextOperator& m_op;
     CliState m_state;
     std::vector<CliCommand> m_commands;
     bool m_portFailed = false;
 };
+
+} // namespace tavrel

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -214,3 +214,5 @@ void addDisplayCommands(std::vector<CliCommand>& commands)
         commands[i].readsOptions =
             commands[i].name != "set-background" && commands[i].name != "set-foreground";
 }
+
+} // namespace tavrel

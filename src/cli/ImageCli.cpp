@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -172,3 +172,5 @@ void addImageCommands(std::vector<CliCommand>& commands)
     commands.push_back({"save-bmp", "FILE OUT " + fitDepth, false, runSaveBmp, true});
     commands.push_back({"save-data", "FILE OUT " + fitDepth, false, runSaveData, true});
 }
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tavrel {
+
 // The command line after the program name, each word in UTF-8 (on Windows
 // taken from the system's UTF-16 command line, so file names beyond the
 // code page survive). One file per platform.
@@ -11,3 +13,5 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // and whether standard output does (control characters are shown escaped then).
 bool stderrIsTerminal();
 bool stdoutIsTerminal();
+
+} // namespace tavrel

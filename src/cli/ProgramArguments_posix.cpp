@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+namespace tavrel {
+
 std::vector<std::string> programArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
@@ -16,3 +18,5 @@ bool stdoutIsTerminal()
 {
     return ::isatty(STDOUT_FILENO) != 0;
 }
+
+} // namespace tavrel

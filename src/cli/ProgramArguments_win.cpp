@@ -7,6 +7,8 @@
 
 #include <shellapi.h>
 
+namespace tavrel {
+
 std::vector<std::string> programArguments(int argc, char** argv)
 {
     int count = 0;
@@ -15,7 +17,7 @@ std::vector<std::string> programArguments(int argc, char** argv)
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> args;
     for (int i = 1; i < count; ++i)
-        args.push_back(tavrel::utf8FromWide(wide[i]));
+        args.push_back(utf8FromWide(wide[i]));
     ::LocalFree(wide);
     return args;
 }
@@ -29,3 +31,5 @@ bool stdoutIsTerminal()
 {
     return ::_isatty(::_fileno(stdout)) != 0;
 }
+
+} // namespace tavrel

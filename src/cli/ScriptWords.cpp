@@ -1,5 +1,7 @@
 #include "ScriptWords.h"
 
+namespace tavrel {
+
 std::optional<std::vector<std::string>> scriptWords(const std::string& line)
 {
     std::vector<std::string> words;
@@ -57,3 +59,5 @@ ScriptLine readScriptLine(std::istream& in, std::string& line)
         return ScriptLine::Unreadable;
     return any ? ScriptLine::Line : ScriptLine::End;
 }
+
+} // namespace tavrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tavrel {
+
 // One line of a script split into words as a shell would for plain words:
 // blanks separate them, double quotes group a word ("" is an empty word).
 // Empty for a blank line or a comment (first non-blank character '#');
@@ -24,3 +26,5 @@ enum class ScriptLine {
 
 // The next line of a script, holding at most kMaxScriptLine bytes of it.
 ScriptLine readScriptLine(std::istream& in, std::string& line);
+
+} // namespace tavrel

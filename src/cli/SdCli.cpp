@@ -12,7 +12,7 @@
 #include <climits>
 #include <optional>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -101,3 +101,5 @@ void addSdCommands(std::vector<CliCommand>& commands)
     commands.push_back(transfer("sd-send", sendFileToSd));
     commands.push_back(transfer("sd-get", getFileFromSd));
 }
+
+} // namespace tavrel

@@ -2,7 +2,7 @@
 
 #include "commands/display/ClearScreen.h"
 
-using namespace tavrel;
+namespace tavrel {
 
 void addSerialCommands(std::vector<CliCommand>& commands)
 {
@@ -13,3 +13,5 @@ void addSerialCommands(std::vector<CliCommand>& commands)
              return clearScreen(env.ctx);
          }});
 }
+
+} // namespace tavrel

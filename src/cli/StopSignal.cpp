@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace tavrel {
+
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
@@ -13,7 +15,7 @@ extern "C" void noteSignal(int sig)
 
 } // namespace
 
-namespace StopSignal {
+namespace stopsignal {
 
 void install()
 {
@@ -36,4 +38,6 @@ int exitStatus()
     return 128 + (g_signal != 0 ? static_cast<int>(g_signal) : SIGINT);
 }
 
-} // namespace StopSignal
+} // namespace stopsignal
+
+} // namespace tavrel

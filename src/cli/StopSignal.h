@@ -3,7 +3,7 @@
 // Ctrl-C (SIGINT) and SIGTERM as a stop request: the handler only notes the
 // signal, and the running command sees it the next time it asks whether to
 // stop (at its next row or block).
-namespace StopSignal {
+namespace tavrel::stopsignal {
 
 // Installs the handlers for SIGINT and SIGTERM.
 void install();
@@ -14,4 +14,4 @@ void reset();
 // The exit status for a stop: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
 int exitStatus();
 
-} // namespace StopSignal
+} // namespace tavrel::stopsignal

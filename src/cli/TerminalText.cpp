@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tavrel {
+
 namespace {
 
 void appendEscape(std::string& out, unsigned value)
@@ -36,3 +38,5 @@ std::string escapeControls(const std::string& text)
     }
     return out;
 }
+
+} // namespace tavrel

@@ -3,6 +3,8 @@
 #include "StopSignal.h"
 #include "TerminalText.h"
 
+namespace tavrel {
+
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
     : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal)
 {
@@ -90,5 +92,7 @@ void TextOperator::error(const std::string& text)
 
 bool TextOperator::stopRequested()
 {
-    return StopSignal::received() != 0;
+    return stopsignal::received() != 0;
 }
+
+} // namespace tavrel

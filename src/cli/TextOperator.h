@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+namespace tavrel {
+
 // What the window would show, printed in the order it happens:
 //   a message box      "[message] TEXT" or "[CAPTION] TEXT"
 //   the text viewer    "[viewer TITLE]", its text, "[end viewer]"
 //   the status window  its text when the command ends, if the command wrote it
 //   the progress bar   a line on standard error, only when that is a terminal
-class TextOperator : public tavrel::Operator {
+class TextOperator : public Operator {
 public:
     TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal);
 
@@ -47,3 +49,5 @@ private:
     bool m_touched = false;
     std::string m_status;
 };
+
+} // namespace tavrel

@@ -4,10 +4,11 @@
 
 int main(int argc, char** argv)
 {
-    StopSignal::install();
-    tavrel::SteadyClock clock;
+    using namespace tavrel;
+    stopsignal::install();
+    SteadyClock clock;
     TextOperator op(stdout, stderr, stderrIsTerminal());
-    op.setEscapeControls(stdoutIsTerminal());              // piped or redirected: byte for byte
-    CliRunner runner(tavrel::openPortHeadless, clock, op); // "emulator" without its window
+    op.setEscapeControls(stdoutIsTerminal());      // piped or redirected: byte for byte
+    CliRunner runner(openPortHeadless, clock, op); // "emulator" without its window
     return runner.run(programArguments(argc, argv));
 }

@@ -11,15 +11,12 @@
 #include <iostream>
 #include <memory>
 
-using tavrel::emulator::Emulator;
-using tavrel::emulator::EmulatorOptions;
-using tavrel::emulator::EmulatorWindow;
-
+namespace tavrel::emulator {
 namespace {
 
 // Opens the window beside the console's, on the screen the console is on,
 // also where no window manager places windows.
-void placeBesideConsole(QWidget& window, const tavrel::emulator::ScreenRect& console)
+void placeBesideConsole(QWidget& window, const ScreenRect& console)
 {
     window.adjustSize();
     const QPoint centre(console.x + console.width / 2, console.y + console.height / 2);
@@ -29,9 +26,8 @@ void placeBesideConsole(QWidget& window, const tavrel::emulator::ScreenRect& con
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
-    const tavrel::emulator::ScreenPoint at =
-        tavrel::emulator::placeBeside(console, window.width(), window.height(),
-                                      {room.x(), room.y(), room.width(), room.height()}, 8);
+    const ScreenPoint at = placeBeside(console, window.width(), window.height(),
+                                       {room.x(), room.y(), room.width(), room.height()}, 8);
     window.move(at.x, at.y);
 }
 
@@ -55,9 +51,11 @@ int runLoop(Emulator& emulator, const EmulatorOptions& options)
 }
 
 } // namespace
+} // namespace tavrel::emulator
 
 int main(int argc, char** argv)
 {
+    using namespace tavrel::emulator;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const std::optional<EmulatorOptions> options = EmulatorOptions::parse(args, error);

@@ -2,6 +2,7 @@
 // visible Cancel buttons, and the main window's auxio buttons end to end on a
 // fake port.
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "DialogUnits.h"
 #include "FakePort.h"
 #include "MainWindowIds.h"
@@ -35,7 +36,7 @@ struct Rig {
     }};
     Rig()
     {
-        whenModal([](QWidget* w) { w->findChild<QPushButton*>("1")->click(); });
+        whenModal([](QWidget* w) { control<QPushButton>(w, BoundDialog::kIdOk)->click(); });
         dlg.onOpenPort();
     }
     QString status() const { return dlg.statusWindow()->toPlainText(); }
@@ -49,18 +50,18 @@ QStringList labelTexts(QWidget* w)
     return texts;
 }
 
-QString text(QWidget* w, const char* id)
+QString text(QWidget* w, int id)
 {
-    if (auto* e = w->findChild<QLineEdit*>(id))
+    if (auto* e = control<QLineEdit>(w, id))
         return e->text();
-    if (auto* r = w->findChild<QRadioButton*>(id))
+    if (auto* r = control<QRadioButton>(w, id))
         return r->text();
     return QStringLiteral("(no control %1)").arg(id);
 }
 
-bool checked(QWidget* w, const char* id)
+bool checked(QWidget* w, int id)
 {
-    auto* r = w->findChild<QRadioButton*>(id);
+    auto* r = control<QRadioButton>(w, id);
     return r && r->isChecked();
 }
 
@@ -69,8 +70,8 @@ void checkFrame(QWidget* w, const QString& title, int width, int height)
 {
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->size(), DialogUnits(w).size(width, height));
-    auto* ok = w->findChild<QPushButton*>("1");
-    auto* cancel = w->findChild<QPushButton*>("2");
+    auto* ok = control<QPushButton>(w, BoundDialog::kIdOk);
+    auto* cancel = control<QPushButton>(w, BoundDialog::kIdCancel);
     QVERIFY(ok && ok->isVisible() && ok->isDefault());
     QVERIFY(cancel && cancel->isVisible());
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
@@ -102,14 +103,14 @@ private slots:
         CPlayToneDialog dlg;
         whenModal([](QWidget* w) {
             checkFrame(w, "Play Tone", 172, 184);
-            QCOMPARE(text(w, "1018"), QStringLiteral("440"));
-            QCOMPARE(text(w, "1019"), QStringLiteral("500"));
-            QCOMPARE(text(w, "1020"), QStringLiteral("3"));
+            QCOMPARE(text(w, CPlayToneDialog::kIdFrequency), QStringLiteral("440"));
+            QCOMPARE(text(w, CPlayToneDialog::kIdDuration), QStringLiteral("500"));
+            QCOMPARE(text(w, CPlayToneDialog::kIdAttenuation), QStringLiteral("3"));
             for (const char* t : {"Frequency [Hz]:", "Duration [ms]:", "Attenuation:",
                                   "40 to 40000", "1000 = 1 second", "0= loud, 8=soft"})
                 QVERIFY2(labelTexts(w).contains(t), t);
-            w->findChild<QLineEdit*>("1018")->setText("70000");
-            w->findChild<QPushButton*>("1")->click();
+            control<QLineEdit>(w, CPlayToneDialog::kIdFrequency)->setText("70000");
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strFrequency, QStringLiteral("70000")); // not range-checked
@@ -120,14 +121,17 @@ private slots:
         CReadAdcDialog dlg;
         whenModal([](QWidget* w) {
             checkFrame(w, "Read ADC Channel", 168, 118);
-            QCOMPARE(text(w, "1031"), QStringLiteral("CH0  Spare Channel"));
-            QCOMPARE(text(w, "1032"), QStringLiteral("CH1 Accelerometer X axis"));
-            QCOMPARE(text(w, "1033"), QStringLiteral("CH2 Accelerometer Y axis"));
-            QCOMPARE(text(w, "1034"), QStringLiteral("CH3 Accelerometer Z axis"));
-            QVERIFY(checked(w, "1031"));
-            w->findChild<QRadioButton*>("1034")->click();
-            QVERIFY(!checked(w, "1031"));
-            w->findChild<QPushButton*>("1")->click();
+            QCOMPARE(text(w, CReadAdcDialog::kIdChannel0), QStringLiteral("CH0  Spare Channel"));
+            QCOMPARE(text(w, CReadAdcDialog::kIdChannel1),
+                     QStringLiteral("CH1 Accelerometer X axis"));
+            QCOMPARE(text(w, CReadAdcDialog::kIdChannel2),
+                     QStringLiteral("CH2 Accelerometer Y axis"));
+            QCOMPARE(text(w, CReadAdcDialog::kIdChannel3),
+                     QStringLiteral("CH3 Accelerometer Z axis"));
+            QVERIFY(checked(w, CReadAdcDialog::kIdChannel0));
+            control<QRadioButton>(w, CReadAdcDialog::kIdChannel3)->click();
+            QVERIFY(!checked(w, CReadAdcDialog::kIdChannel0));
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_nChannel, 3);
@@ -138,14 +142,15 @@ private slots:
         CSetDacDialog dlg;
         whenModal([](QWidget* w) {
             checkFrame(w, "Set DAC Channel", 166, 160);
-            QCOMPARE(text(w, "1031"), QStringLiteral("CH0  LED Backlight Control"));
-            QCOMPARE(text(w, "1032"), QStringLiteral("CH1 Spare Channel"));
-            QVERIFY(checked(w, "1031"));
-            QCOMPARE(text(w, "1018"), QStringLiteral("0"));
+            QCOMPARE(text(w, CSetDacDialog::kIdChannel0),
+                     QStringLiteral("CH0  LED Backlight Control"));
+            QCOMPARE(text(w, CSetDacDialog::kIdChannel1), QStringLiteral("CH1 Spare Channel"));
+            QVERIFY(checked(w, CSetDacDialog::kIdChannel0));
+            QCOMPARE(text(w, CSetDacDialog::kIdValue), QStringLiteral("0"));
             QVERIFY(labelTexts(w).contains("Value can be 0 to 255 for 8-bit DAC"));
-            w->findChild<QRadioButton*>("1032")->click();
-            w->findChild<QLineEdit*>("1018")->setText("300");
-            w->findChild<QPushButton*>("1")->click();
+            control<QRadioButton>(w, CSetDacDialog::kIdChannel1)->click();
+            control<QLineEdit>(w, CSetDacDialog::kIdValue)->setText("300");
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_nChannel, 1);
@@ -157,21 +162,21 @@ private slots:
         CSetPinDialog dlg;
         whenModal([](QWidget* w) {
             checkFrame(w, "Set Pin Status", 244, 100);
-            auto* list = w->findChild<QComboBox*>("1037");
+            auto* list = control<QComboBox>(w, CSetPinDialog::kIdPin);
             QVERIFY(list && !list->isEditable());
             QStringList items;
             for (int i = 0; i < list->count(); ++i)
                 items << list->itemText(i);
             QCOMPARE(items, QStringList({"P16", "P17", "P18", "P19", "P20", "P21", "P22", "P23"}));
             QCOMPARE(list->currentText(), QStringLiteral("P16"));
-            QVERIFY(checked(w, "1031") && checked(w, "1033"));
-            QVERIFY(!checked(w, "1032") && !checked(w, "1038"));
+            QVERIFY(checked(w, CSetPinDialog::kIdInput) && checked(w, CSetPinDialog::kIdLow));
+            QVERIFY(!checked(w, CSetPinDialog::kIdOutput) && !checked(w, CSetPinDialog::kIdHigh));
             // The two groups are independent of each other.
-            w->findChild<QRadioButton*>("1032")->click();
-            w->findChild<QRadioButton*>("1038")->click();
-            QVERIFY(checked(w, "1032") && checked(w, "1038"));
+            control<QRadioButton>(w, CSetPinDialog::kIdOutput)->click();
+            control<QRadioButton>(w, CSetPinDialog::kIdHigh)->click();
+            QVERIFY(checked(w, CSetPinDialog::kIdOutput) && checked(w, CSetPinDialog::kIdHigh));
             list->setCurrentIndex(4);
-            w->findChild<QPushButton*>("1")->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_nPin, 20);
@@ -182,8 +187,8 @@ private slots:
     void cancelledDialogSendsNothing()
     {
         Rig rig;
-        for (int id : {1057, 1058, 1059, 1060}) {
-            whenModal([](QWidget* w) { w->findChild<QPushButton*>("2")->click(); });
+        for (int id : {kIdPlayTone, kIdReadAdc, kIdSetDac, kIdSetPinStatus}) {
+            whenModal([](QWidget* w) { control<QPushButton>(w, BoundDialog::kIdCancel)->click(); });
             rig.dlg.button(id)->click();
         }
         QVERIFY(rig.port.writes().empty());
@@ -194,10 +199,10 @@ private slots:
         Rig rig;
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}, 5); });
         whenModal([](QWidget* w) {
-            w->findChild<QComboBox*>("1037")->setCurrentIndex(4);
-            w->findChild<QRadioButton*>("1032")->click();
-            w->findChild<QRadioButton*>("1038")->click();
-            w->findChild<QPushButton*>("1")->click();
+            control<QComboBox>(w, CSetPinDialog::kIdPin)->setCurrentIndex(4);
+            control<QRadioButton>(w, CSetPinDialog::kIdOutput)->click();
+            control<QRadioButton>(w, CSetPinDialog::kIdHigh)->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         rig.dlg.button(kIdSetPinStatus)->click();
         QCOMPARE(rig.port.written(), (Bytes{126, 65, 83, 20, 1, 1}));
@@ -211,13 +216,13 @@ private slots:
         Rig rig;
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({52, 18, 6}, 5); });
         whenModal([&rig](QWidget* w) {
-            w->findChild<QRadioButton*>("1033")->click();
+            control<QRadioButton>(w, CReadAdcDialog::kIdChannel2)->click();
             auto seen = std::make_shared<QString>();
             takeMessage(seen, [&rig, seen] {
                 QCOMPARE(*seen, QString("Current value for ADC channel #2 is 4660"));
                 QCOMPARE(rig.status(), QString("Read ADC: 126,65,65,2,: 4 bytes written"));
             });
-            w->findChild<QPushButton*>("1")->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         rig.dlg.button(kIdReadAdc)->click();
         QCOMPARE(rig.status(),

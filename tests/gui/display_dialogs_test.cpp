@@ -1,5 +1,6 @@
 // The display commands' dialogs on their own: captions, sizes, fields and
 // their ids, presets, the hidden Cancel, and members back after OK.
+#include "Controls.h"
 #include "DialogUnits.h"
 #include "display/CCircleDialog.h"
 #include "display/CDrawPolygonDialog.h"
@@ -19,14 +20,17 @@
 #include <functional>
 #include <memory>
 
+using namespace tavrel;
+using tavrel::test::control;
+
 namespace {
 
 struct DialogCase {
     std::function<std::unique_ptr<QDialog>()> make;
     QString caption;
     QSize dlu;
-    QStringList edits;  // ids of the text fields
-    QStringList checks; // ids of the check boxes, with their captions after a '='
+    QList<int> edits;                  // ids of the text fields
+    QList<QPair<int, QString>> checks; // ids of the check boxes, with their captions
 };
 
 template <typename D> std::function<std::unique_ptr<QDialog>()> maker()
@@ -41,61 +45,72 @@ class DisplayDialogsTest : public QObject {
 private slots:
     void eachDialogHasItsCaptionSizeFieldsAndHiddenCancel()
     {
-        const QStringList xy = {"1011", "1012"};
-        const QStringList two = {"1011", "1012", "1013", "1014"};
-        const QStringList options = {"1024=Fill with Background Color"};
+        using Pixel = CPIxelDialog;
+        using Line = CLineDialog;
+        using Triangle = CTriangleDialog;
+        using Circle = CCircleDialog;
+        using Rectangle = CRectangleDialog;
+        using Character = CTextCharacterDialog;
+        using Text = CPrintTextDialog;
+        QList<int> vertices;
+        for (int i = 1; i <= 7; ++i)
+            vertices << CDrawPolygonDialog::idX(i) << CDrawPolygonDialog::idY(i);
         const std::vector<DialogCase> cases = {
-            {maker<CPIxelDialog>(), "Enter Pixel Coordinates", {140, 65}, xy, {}},
-            {maker<CLineDialog>(), "Enter Coordinates", {161, 76}, two, {}},
-            {maker<CTriangleDialog>(),
-             "Draw Triangle",
-             {176, 94},
-             {"1011", "1012", "1013", "1014", "1015", "1016"},
-             QStringList{"1023=Solid Triangle"} + options},
-            {maker<CCircleDialog>(),
-             "Draw Circle",
-             {169, 78},
-             {"1011", "1012", "1014"},
-             QStringList{"1023=Solid Circle"} + options},
-            {maker<CRectangleDialog>(),
+            {maker<Pixel>(), "Enter Pixel Coordinates", {140, 65}, {Pixel::kIdX, Pixel::kIdY}, {}},
+            {maker<Line>(),
              "Enter Coordinates",
              {161, 76},
-             two,
-             QStringList{"1023=Fill Rectangle"} + options},
-            {maker<CDrawPolygonDialog>(),
-             "Draw Polygon",
-             {154, 166},
-             {"1011", "1012", "1023", "1024", "1025", "1026", "1027", "1028", "1029", "1030",
-              "1031", "1032", "1033", "1034"},
+             {Line::kIdX1, Line::kIdY1, Line::kIdX2, Line::kIdY2},
              {}},
-            {maker<CTextCharacterDialog>(),
+            {maker<Triangle>(),
+             "Draw Triangle",
+             {176, 94},
+             {Triangle::kIdX1, Triangle::kIdY1, Triangle::kIdX2, Triangle::kIdY2, Triangle::kIdX3,
+              Triangle::kIdY3},
+             {{Triangle::kIdSolid, "Solid Triangle"},
+              {Triangle::kIdFillBackground, "Fill with Background Color"}}},
+            {maker<Circle>(),
+             "Draw Circle",
+             {169, 78},
+             {Circle::kIdX, Circle::kIdY, Circle::kIdRadius},
+             {{Circle::kIdSolid, "Solid Circle"},
+              {Circle::kIdFillBackground, "Fill with Background Color"}}},
+            {maker<Rectangle>(),
+             "Enter Coordinates",
+             {161, 76},
+             {Rectangle::kIdX1, Rectangle::kIdY1, Rectangle::kIdX2, Rectangle::kIdY2},
+             {{Rectangle::kIdFill, "Fill Rectangle"},
+              {Rectangle::kIdFillBackground, "Fill with Background Color"}}},
+            {maker<CDrawPolygonDialog>(), "Draw Polygon", {154, 166}, vertices, {}},
+            {maker<Character>(),
              "Text Character",
              {166, 113},
-             {"1011", "1012", "1013"},
-             {"1023=column, row", "1024=Transparent"}},
-            {maker<CPrintTextDialog>(),
+             {Character::kIdX, Character::kIdY, Character::kIdCharacter},
+             {{Character::kIdColumnRow, "column, row"},
+              {Character::kIdTransparent, "Transparent"}}},
+            {maker<Text>(),
              "Print Text",
              {232, 138},
-             {"1011", "1012", "1013"},
-             {"1023=column, row", "1024=Transparent"}},
+             {Text::kIdX, Text::kIdY, Text::kIdText},
+             {{Text::kIdColumnRow, "column, row"}, {Text::kIdTransparent, "Transparent"}}},
         };
         for (const DialogCase& c : cases) {
             std::unique_ptr<QDialog> d = c.make();
             d->show();
             QCOMPARE(d->windowTitle(), c.caption);
             QCOMPARE(d->size(), DialogUnits(d.get()).size(c.dlu.width(), c.dlu.height()));
-            for (const QString& id : c.edits)
-                QVERIFY2(d->findChild<QLineEdit*>(id) || d->findChild<QPlainTextEdit*>(id),
-                         qPrintable(c.caption + " " + id));
-            for (const QString& check : c.checks) {
-                auto* box = d->findChild<QCheckBox*>(check.section('=', 0, 0));
-                QVERIFY2(box, qPrintable(c.caption + " " + check));
-                QCOMPARE(box->text(), check.section('=', 1));
+            for (const int id : c.edits)
+                QVERIFY2(control<QLineEdit>(d.get(), id) || control<QPlainTextEdit>(d.get(), id),
+                         qPrintable(c.caption + " " + QString::number(id)));
+            for (const auto& [id, caption] : c.checks) {
+                auto* box = control<QCheckBox>(d.get(), id);
+                QVERIFY2(box, qPrintable(c.caption + " " + QString::number(id)));
+                QCOMPARE(box->text(), caption);
                 QVERIFY(!box->isChecked());
             }
-            auto* ok = d->findChild<QPushButton*>("1");
+            auto* ok = control<QPushButton>(d.get(), BoundDialog::kIdOk);
             QVERIFY(ok && ok->isDefault() && ok->isVisible());
-            auto* cancel = d->findChild<QPushButton*>("2");
+            auto* cancel = control<QPushButton>(d.get(), BoundDialog::kIdCancel);
             QVERIFY(cancel && cancel->isHidden());
             d->close();
         }
@@ -106,11 +121,11 @@ private slots:
         CCircleDialog d;
         d.m_strX = " 15abc";
         d.show();
-        QCOMPARE(d.findChild<QLineEdit*>("1011")->text(), QString(" 15abc"));
-        QCOMPARE(d.findChild<QLineEdit*>("1014")->text(), QString("3"));
-        d.findChild<QLineEdit*>("1014")->setText("-1");
-        d.findChild<QCheckBox*>("1024")->setChecked(true);
-        d.findChild<QPushButton*>("1")->click();
+        QCOMPARE(control<QLineEdit>(&d, CCircleDialog::kIdX)->text(), QString(" 15abc"));
+        QCOMPARE(control<QLineEdit>(&d, CCircleDialog::kIdRadius)->text(), QString("3"));
+        control<QLineEdit>(&d, CCircleDialog::kIdRadius)->setText("-1");
+        control<QCheckBox>(&d, CCircleDialog::kIdFillBackground)->setChecked(true);
+        control<QPushButton>(&d, BoundDialog::kIdOk)->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.m_strRadius, QString("-1"));
         QCOMPARE(d.m_bFillBackground, 1);
@@ -118,15 +133,15 @@ private slots:
 
         CTextCharacterDialog t;
         t.show();
-        QCOMPARE(t.findChild<QLineEdit*>("1013")->text(), QString("R"));
+        QCOMPARE(control<QLineEdit>(&t, CTextCharacterDialog::kIdCharacter)->text(), QString("R"));
         t.m_comboFont->setCurrentIndex(1);
-        t.findChild<QPushButton*>("1")->click();
+        control<QPushButton>(&t, BoundDialog::kIdOk)->click();
         QCOMPARE(t.m_nFont, 1);
 
         CDrawPolygonDialog p;
         p.show();
         p.m_comboVertices->setCurrentIndex(4);
-        p.findChild<QPushButton*>("1")->click();
+        control<QPushButton>(&p, BoundDialog::kIdOk)->click();
         QCOMPARE(p.m_strVertices, QString("7"));
     }
 
@@ -135,7 +150,7 @@ private slots:
         CLineDialog d;
         d.m_strX1 = "5";
         d.show();
-        d.findChild<QLineEdit*>("1011")->setText("99");
+        control<QLineEdit>(&d, CLineDialog::kIdX1)->setText("99");
         QTest::keyClick(&d, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(d.m_strX1, QString("5"));

@@ -3,9 +3,16 @@
 // each sends through a fake port.
 #include "CFileDirectoryDialog.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
+#include "display/CCircleDialog.h"
+#include "display/CDrawPolygonDialog.h"
+#include "display/CLineDialog.h"
+#include "display/CPIxelDialog.h"
+#include "display/CPrintTextDialog.h"
+#include "display/CTextCharacterDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,35 +44,35 @@ struct Rig {
     }};
 };
 
-QString field(QWidget* d, const char* id)
+QString field(QWidget* d, int id)
 {
-    if (auto* line = d->findChild<QLineEdit*>(id))
+    if (auto* line = control<QLineEdit>(d, id))
         return line->text();
-    if (auto* box = d->findChild<QPlainTextEdit*>(id))
+    if (auto* box = control<QPlainTextEdit>(d, id))
         return box->toPlainText();
     return QStringLiteral("<no field %1>").arg(id);
 }
 
-void setField(QWidget* d, const char* id, const QString& text)
+void setField(QWidget* d, int id, const QString& text)
 {
-    if (auto* line = d->findChild<QLineEdit*>(id))
+    if (auto* line = control<QLineEdit>(d, id))
         line->setText(text);
-    else if (auto* box = d->findChild<QPlainTextEdit*>(id))
+    else if (auto* box = control<QPlainTextEdit>(d, id))
         box->setPlainText(text);
 }
 
-void press(QWidget* d, const char* id)
+void press(QWidget* d, int id)
 {
-    d->findChild<QPushButton*>(id)->click();
+    control<QPushButton>(d, id)->click();
 }
 
 // Fills the next dialog's fields and presses OK.
-void fillAndOk(std::vector<std::pair<const char*, QString>> fields)
+void fillAndOk(std::vector<std::pair<int, QString>> fields)
 {
     whenModal([fields](QWidget* d) {
         for (const auto& [id, text] : fields)
             setField(d, id, text);
-        press(d, "1");
+        press(d, BoundDialog::kIdOk);
     });
 }
 
@@ -89,7 +96,7 @@ private slots:
     void aPointIsRememberedAsTypedAndOffersItselfToTheNextCommand()
     {
         Rig rig;
-        fillAndOk({{"1011", " 15abc"}, {"1012", "20"}});
+        fillAndOk({{CPIxelDialog::kIdX, " 15abc"}, {CPIxelDialog::kIdY, "20"}});
         rig.dlg.button(kIdSetPixel)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 68, 83, 15, 0, 20, 0}));
         QCOMPARE(rig.status(),
@@ -99,10 +106,12 @@ private slots:
         // Draw Circle opens on slot 1 with its own presets; Esc sends nothing.
         QStringList seen;
         whenModal([&seen](QWidget* d) {
-            seen << d->windowTitle() << field(d, "1011") << field(d, "1012") << field(d, "1014");
-            seen << QString::number(d->findChild<QCheckBox*>("1023")->isChecked())
-                 << QString::number(d->findChild<QCheckBox*>("1024")->isChecked());
-            QVERIFY(d->findChild<QPushButton*>("2")->isHidden());
+            seen << d->windowTitle() << field(d, CCircleDialog::kIdX)
+                 << field(d, CCircleDialog::kIdY) << field(d, CCircleDialog::kIdRadius);
+            seen << QString::number(control<QCheckBox>(d, CCircleDialog::kIdSolid)->isChecked())
+                 << QString::number(
+                        control<QCheckBox>(d, CCircleDialog::kIdFillBackground)->isChecked());
+            QVERIFY(control<QPushButton>(d, BoundDialog::kIdCancel)->isHidden());
             QTest::keyClick(d, Qt::Key_Escape);
         });
         rig.dlg.button(kIdDrawCircle)->click();
@@ -119,8 +128,8 @@ private slots:
         QString statusWhileBoxOpen;
         whenModal([&](QWidget* d) {
             QCOMPARE(d->windowTitle(), QString("Enter Coordinates"));
-            setField(d, "1011", "1");
-            setField(d, "1013", "320");
+            setField(d, CLineDialog::kIdX1, "1");
+            setField(d, CLineDialog::kIdX2, "320");
             whenModal([&](QWidget* w) {
                 statusWhileBoxOpen = rig.status();
                 auto* box = qobject_cast<QMessageBox*>(w);
@@ -128,7 +137,7 @@ private slots:
                 text = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            press(d, "1");
+            press(d, BoundDialog::kIdOk);
         });
         rig.dlg.op().setStatus("before");
         rig.dlg.button(kIdDrawLine)->click();
@@ -143,7 +152,7 @@ private slots:
         // Set Pixel still offers the slot as it was.
         QString offered;
         whenModal([&offered](QWidget* d) {
-            offered = field(d, "1011") + "," + field(d, "1012");
+            offered = field(d, CPIxelDialog::kIdX) + "," + field(d, CPIxelDialog::kIdY);
             QTest::keyClick(d, Qt::Key_Escape);
         });
         rig.dlg.button(kIdSetPixel)->click();
@@ -155,19 +164,19 @@ private slots:
         Rig rig;
         QStringList items;
         whenModal([&items](QWidget* d) {
-            auto* combo = d->findChild<QComboBox*>("1037");
+            auto* combo = control<QComboBox>(d, CDrawPolygonDialog::kIdVertices);
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
             items << combo->currentText();
-            setField(d, "1011", "10");
-            setField(d, "1012", "20");
-            setField(d, "1023", "100");
-            setField(d, "1024", "20");
-            setField(d, "1025", "50");
-            setField(d, "1026", "200");
-            setField(d, "1034", "9"); // Y7
+            setField(d, CDrawPolygonDialog::idX(1), "10");
+            setField(d, CDrawPolygonDialog::idY(1), "20");
+            setField(d, CDrawPolygonDialog::idX(2), "100");
+            setField(d, CDrawPolygonDialog::idY(2), "20");
+            setField(d, CDrawPolygonDialog::idX(3), "50");
+            setField(d, CDrawPolygonDialog::idY(3), "200");
+            setField(d, CDrawPolygonDialog::idY(7), "9");
             combo->setCurrentIndex(1);
-            press(d, "1");
+            press(d, BoundDialog::kIdOk);
         });
         rig.dlg.button(kIdDrawPolyline)->click();
         QCOMPARE(items, (QStringList{"3", "4", "5", "6", "7", "3"}));
@@ -181,7 +190,7 @@ private slots:
     {
         Rig rig;
         rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6, 255, 0, 0}); });
-        fillAndOk({{"1011", "10"}, {"1012", "20"}});
+        fillAndOk({{CPIxelDialog::kIdX, "10"}, {CPIxelDialog::kIdY, "20"}});
         rig.dlg.button(kIdReadPixelColor)->click();
         QCOMPARE(rig.lastWrite(), (Bytes{126, 71, 82, 10, 0, 20, 0}));
         QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0x0000FF));
@@ -219,7 +228,7 @@ private slots:
                 viewerTitle = viewer->windowTitle();
                 viewerText = viewer->edit()->toPlainText();
                 statusWhileViewerOpen = rig.status();
-                press(viewer, "1");
+                press(viewer, BoundDialog::kIdOk);
             });
             box->button(QMessageBox::Yes)->click();
         });
@@ -248,14 +257,14 @@ private slots:
         rig.dlg.coords().set(1, "50", "60");
         QStringList seen;
         whenModal([&seen](QWidget* d) {
-            auto* combo = d->findChild<QComboBox*>("1037");
-            seen << d->windowTitle() << field(d, "1013") << combo->itemText(0) << combo->itemText(1)
-                 << combo->currentText();
-            QVERIFY(d->findChild<QPushButton*>("2")->isHidden());
-            setField(d, "1013", "a\nb");
+            auto* combo = control<QComboBox>(d, CPrintTextDialog::kIdFont);
+            seen << d->windowTitle() << field(d, CPrintTextDialog::kIdText) << combo->itemText(0)
+                 << combo->itemText(1) << combo->currentText();
+            QVERIFY(control<QPushButton>(d, BoundDialog::kIdCancel)->isHidden());
+            setField(d, CPrintTextDialog::kIdText, "a\nb");
             combo->setCurrentIndex(1);
-            d->findChild<QCheckBox*>("1024")->setChecked(true);
-            press(d, "1");
+            control<QCheckBox>(d, CPrintTextDialog::kIdTransparent)->setChecked(true);
+            press(d, BoundDialog::kIdOk);
         });
         rig.dlg.button(kIdPrintTextString)->click();
         QCOMPARE(seen, (QStringList{"Print Text", "Enter Text Here.", "16x32", "8x16", "16x32"}));
@@ -263,10 +272,11 @@ private slots:
 
         // The character dialog: its preset and the first character only.
         whenModal([&seen](QWidget* d) {
-            seen = QStringList{d->windowTitle(), field(d, "1011"), field(d, "1013")};
-            setField(d, "1013", "AB");
-            d->findChild<QCheckBox*>("1023")->setChecked(true);
-            press(d, "1");
+            seen = QStringList{d->windowTitle(), field(d, CTextCharacterDialog::kIdX),
+                               field(d, CTextCharacterDialog::kIdCharacter)};
+            setField(d, CTextCharacterDialog::kIdCharacter, "AB");
+            control<QCheckBox>(d, CTextCharacterDialog::kIdColumnRow)->setChecked(true);
+            press(d, BoundDialog::kIdOk);
         });
         rig.dlg.button(kIdPrintCharacter)->click();
         QCOMPARE(seen, (QStringList{"Text Character", "50", "R"}));
@@ -279,10 +289,10 @@ private slots:
         QString caption;
         QString text;
         whenModal([&](QWidget* d) {
-            setField(d, "1011", "5");
-            setField(d, "1013", QString(292, QLatin1Char('x')));
+            setField(d, CPrintTextDialog::kIdX, "5");
+            setField(d, CPrintTextDialog::kIdText, QString(292, QLatin1Char('x')));
             noteMessage(&caption, &text);
-            press(d, "1");
+            press(d, BoundDialog::kIdOk);
         });
         rig.dlg.button(kIdPrintTextString)->click();
         QCOMPARE(caption, QString("Print Text Error"));
@@ -296,20 +306,24 @@ private slots:
     {
         const struct {
             int button;
+            int x;    // the dialog's X field
+            int text; // and its text field
             QString typed;
         } cases[] = {
-            {1023, QStringLiteral("A\u3000~SPOWNED.BMP")},
-            {1022, QStringLiteral("\u3000")},
+            {kIdPrintTextString, CPrintTextDialog::kIdX, CPrintTextDialog::kIdText,
+             QStringLiteral("A\u3000~SPOWNED.BMP")},
+            {kIdPrintCharacter, CTextCharacterDialog::kIdX, CTextCharacterDialog::kIdCharacter,
+             QStringLiteral("\u3000")},
         };
         for (const auto& c : cases) {
             Rig rig;
             QString caption;
             QString text;
             whenModal([&](QWidget* d) {
-                setField(d, "1011", "5");
-                setField(d, "1013", c.typed);
+                setField(d, c.x, "5");
+                setField(d, c.text, c.typed);
                 noteMessage(&caption, &text);
-                press(d, "1");
+                press(d, BoundDialog::kIdOk);
             });
             rig.dlg.button(c.button)->click();
             QCOMPARE(text, QString("The character \"\u3000\" (U+3000) cannot be sent: the module "

@@ -1,5 +1,6 @@
 // The picture dialog and the Display Image button, offscreen.
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
@@ -61,7 +62,7 @@ QImage pattern(int w, int h)
 
 template <typename T> T* child(QWidget* w, int id)
 {
-    T* c = w->findChild<T*>(QString::number(id));
+    T* c = control<T>(w, id);
     if (!c)
         qFatal("no control %d", id);
     return c;
@@ -97,7 +98,7 @@ struct FilePicks {
 void openPicture(CDisplayImageDialog& d, FilePicks& picks, const QString& path)
 {
     picks.answers << path;
-    child<QPushButton>(&d, 1003)->click();
+    child<QPushButton>(&d, CDisplayImageDialog::kIdOpenPicture)->click();
 }
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -135,20 +136,20 @@ private slots:
         d.m_strY = " 7";
         d.show();
         QCOMPARE(d.windowTitle(), QString("Display Image"));
-        QCOMPARE(child<QLineEdit>(&d, 1011)->text(), QString("12abc"));
-        QCOMPARE(child<QLineEdit>(&d, 1012)->text(), QString(" 7"));
-        QCOMPARE(child<QLineEdit>(&d, 1014)->text(), QString("320"));
-        QCOMPARE(child<QLineEdit>(&d, 1015)->text(), QString("240"));
-        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString());
-        QVERIFY(child<QRadioButton>(&d, 1031)->isChecked());
-        QVERIFY(child<QRadioButton>(&d, 1034)->isChecked());
+        QCOMPARE(child<QLineEdit>(&d, CDisplayImageDialog::kIdX)->text(), QString("12abc"));
+        QCOMPARE(child<QLineEdit>(&d, CDisplayImageDialog::kIdY)->text(), QString(" 7"));
+        QCOMPARE(child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->text(), QString("320"));
+        QCOMPARE(child<QLineEdit>(&d, CDisplayImageDialog::kIdHeight)->text(), QString("240"));
+        QCOMPARE(child<QLabel>(&d, CDisplayImageDialog::kIdSourceSize)->text(), QString());
+        QVERIFY(child<QRadioButton>(&d, CDisplayImageDialog::kIdNoResize)->isChecked());
+        QVERIFY(child<QRadioButton>(&d, CDisplayImageDialog::kId16Bit)->isChecked());
         QCOMPARE(d.previewImage(), placeholderPicture());
         QCOMPARE(d.previewImage().width(), 320);
         QCOMPARE(d.previewImage().height(), 240);
         // One screen pixel per image pixel, inside the border.
-        const QLabel* preview = child<QLabel>(&d, 1001);
+        const QLabel* preview = child<QLabel>(&d, CDisplayImageDialog::kIdPreview);
         QCOMPARE(preview->size(), QSize(320, 240) + QSize(2, 2) * preview->frameWidth());
-        QVERIFY(child<QPushButton>(&d, 1)->isDefault());
+        QVERIFY(child<QPushButton>(&d, CDisplayImageDialog::kIdOk)->isDefault());
     }
 
     void loadFitsEachOptionFromTheFile()
@@ -158,32 +159,34 @@ private slots:
         d.show();
         openPicture(d, picks, file("big.png"));
         QCOMPARE(d.previewImage(), toRgbImage(pattern(640, 480).copy(0, 0, 320, 240)));
-        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
+        QCOMPARE(child<QLabel>(&d, CDisplayImageDialog::kIdSourceSize)->text(),
+                 QString("Source Size:  640x480 pixels"));
         QCOMPARE(d.m_strPath, file("big.png"));
 
         // Sizes typed take effect only at the next refresh.
-        child<QRadioButton>(&d, 1033)->click();
-        child<QLineEdit>(&d, 1014)->setText("100");
-        child<QLineEdit>(&d, 1015)->setText("50");
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdResizeTo)->click();
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->setText("100");
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdHeight)->setText("50");
         QCOMPARE(d.previewImage().width(), 320);
-        child<QRadioButton>(&d, 1033)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdResizeTo)->click();
         QCOMPARE(d.previewImage(),
                  fitImage(toRgbImage(pattern(640, 480)), ResizeOption::ResizeTo, 100, 50));
 
         // Switching does not compound: Maximize fits the file again.
-        child<QRadioButton>(&d, 1032)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdMaximize)->click();
         QCOMPARE(d.previewImage(), fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
 
         // The bit depth never touches the preview.
         const RgbImage before = d.previewImage();
-        child<QRadioButton>(&d, 1052)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kId24Bit)->click();
         QCOMPARE(d.m_nBitDepth, 24);
         QCOMPARE(d.previewImage(), before);
 
         openPicture(d, picks, file("small.jpg"));
         QCOMPARE(d.previewImage().width(), 320); // still Maximize: 3.2 x 3
-        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  100x80 pixels"));
-        child<QRadioButton>(&d, 1031)->click();
+        QCOMPARE(child<QLabel>(&d, CDisplayImageDialog::kIdSourceSize)->text(),
+                 QString("Source Size:  100x80 pixels"));
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdNoResize)->click();
         QCOMPARE(d.previewImage().width(), 100);
         QCOMPARE(d.previewImage().height(), 80);
     }
@@ -201,11 +204,12 @@ private slots:
         QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
         QCOMPARE(d.previewImage(), fitted);
         QCOMPARE(d.m_strPath, file("big.png"));
-        QCOMPARE(child<QLabel>(&d, 1036)->text(), QString("Source Size:  640x480 pixels"));
+        QCOMPARE(child<QLabel>(&d, CDisplayImageDialog::kIdSourceSize)->text(),
+                 QString("Source Size:  640x480 pixels"));
         QVERIFY(d.m_image.empty());
 
         // Maximize now scales the bitmap shown (the top-left quarter), not the file.
-        child<QRadioButton>(&d, 1032)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdMaximize)->click();
         QCOMPARE(d.previewImage(), fitted);
         QVERIFY(d.previewImage() !=
                 fitImage(toRgbImage(pattern(640, 480)), ResizeOption::Maximize));
@@ -233,10 +237,10 @@ private slots:
                     FilePicks picks(*d);
                     openPicture(*d, picks, path);
                     if (deep)
-                        child<QRadioButton>(d, 1052)->click();
-                    child<QPushButton>(d, 1)->click();
+                        child<QRadioButton>(d, CDisplayImageDialog::kId24Bit)->click();
+                    child<QPushButton>(d, CDisplayImageDialog::kIdOk)->click();
                 });
-                rig.dlg.button(1030)->click();
+                rig.dlg.button(kIdDisplayImage)->click();
                 const Bytes sent = rig.port.written();
                 QVERIFY2(sent.size() >= 12, f.file);
                 QCOMPARE(sent[7] | (sent[8] << 8), f.width);
@@ -280,9 +284,9 @@ private slots:
         openPicture(d, picks, file("big.png"));
         const RgbImage shown = d.previewImage();
 
-        child<QLineEdit>(&d, 1014)->setText("0");
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->setText("0");
         std::shared_ptr<QString> seen = closeMessage();
-        child<QPushButton>(&d, 1)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdOk)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 320."));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
@@ -290,21 +294,21 @@ private slots:
 
         // A refresh with the bad width keeps within the screen and leaves the text to correct.
         seen = closeMessage();
-        child<QRadioButton>(&d, 1033)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kIdResizeTo)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 320."));
         QVERIFY(!d.previewImage().empty());
-        QCOMPARE(child<QLineEdit>(&d, 1014)->text(), QString("0"));
+        QCOMPARE(child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->text(), QString("0"));
 
-        child<QLineEdit>(&d, 1014)->setText("abc");
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->setText("abc");
         seen = closeMessage();
-        child<QPushButton>(&d, 1)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdOk)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer."));
         QVERIFY(d.isVisible());
 
-        child<QLineEdit>(&d, 1014)->setText("320");
-        child<QLineEdit>(&d, 1015)->setText("241");
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdWidth)->setText("320");
+        child<QLineEdit>(&d, CDisplayImageDialog::kIdHeight)->setText("241");
         seen = closeMessage();
-        child<QPushButton>(&d, 1)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdOk)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Enter an integer between 1 and 240."));
         QVERIFY(d.isVisible());
     }
@@ -317,7 +321,7 @@ private slots:
         // Save Data before any picture: the placeholder, 16 bits.
         std::shared_ptr<QString> seen = closeMessage();
         picks.answers << file("placeholder.dat");
-        child<QPushButton>(&d, 1004)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveData)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
         QCOMPARE(picks.asked.size(), 1);
         QCOMPARE(picks.asked[0].save, true);
@@ -333,10 +337,10 @@ private slots:
         QCOMPARE(bytes.left(5), QByteArray("\x40\x01\xF0\x00\x10", 5));
 
         // Save BMP at 24 bits reads back as the preview.
-        child<QRadioButton>(&d, 1052)->click();
+        child<QRadioButton>(&d, CDisplayImageDialog::kId24Bit)->click();
         seen = closeMessage();
         picks.answers << file("shot.bmp");
-        child<QPushButton>(&d, 1002)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveBmp)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Save to file complete."));
         QCOMPARE(picks.asked[1].filter, QString("Bitmap Picture (*.bmp)"));
         QCOMPARE(picks.asked[1].suffix, QString("bmp"));
@@ -347,8 +351,8 @@ private slots:
         // After a load, both save dialogs start from the picture's own path; a
         // cancelled one writes nothing and says nothing.
         openPicture(d, picks, file("small.jpg"));
-        child<QPushButton>(&d, 1002)->click();
-        child<QPushButton>(&d, 1004)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveBmp)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveData)->click();
         QCOMPARE(picks.asked.size(), 5);
         QCOMPARE(picks.asked[2].save, false);
         QCOMPARE(picks.asked[2].filter, QString("Pictures (*.bmp *.jpg *.png)"));
@@ -359,12 +363,12 @@ private slots:
         // A folder that does not exist: the failure is reported, nothing is claimed.
         seen = closeMessage();
         picks.answers << file("missing/shot.bmp");
-        child<QPushButton>(&d, 1002)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveBmp)->click();
         QVERIFY2(seen->startsWith("Tavrel_Interface|The bitmap could not be saved to"),
                  qPrintable(*seen));
         seen = closeMessage();
         picks.answers << file("missing/shot.dat");
-        child<QPushButton>(&d, 1004)->click();
+        child<QPushButton>(&d, CDisplayImageDialog::kIdSaveData)->click();
         QCOMPARE(*seen, QString("Tavrel_Interface|Failed to open output file."));
     }
 
@@ -374,8 +378,8 @@ private slots:
         rig.port.feed({6});
         rig.dlg.coords().set(1, "12abc", "3");
         whenModalOf<CDisplayImageDialog>([](CDisplayImageDialog* d) {
-            QCOMPARE(child<QLineEdit>(d, 1011)->text(), QString("12abc"));
-            child<QPushButton>(d, 1)->click();
+            QCOMPARE(child<QLineEdit>(d, CDisplayImageDialog::kIdX)->text(), QString("12abc"));
+            child<QPushButton>(d, CDisplayImageDialog::kIdOk)->click();
         });
         rig.dlg.button(kIdDisplayImage)->click();
 
@@ -398,9 +402,9 @@ private slots:
         Rig rig;
         std::shared_ptr<QString> seen;
         whenModalOf<CDisplayImageDialog>([&](CDisplayImageDialog* d) {
-            child<QLineEdit>(d, 1011)->setText("320");
+            child<QLineEdit>(d, CDisplayImageDialog::kIdX)->setText("320");
             seen = closeMessage();
-            child<QPushButton>(d, 1)->click();
+            child<QPushButton>(d, CDisplayImageDialog::kIdOk)->click();
         });
         rig.dlg.button(kIdDisplayImage)->click();
         QTRY_COMPARE(*seen, QString("Set Pixel Error|Pixel out of bounds!"));
@@ -412,8 +416,9 @@ private slots:
     void doneSendsNothing()
     {
         Rig rig;
-        whenModalOf<CDisplayImageDialog>(
-            [](CDisplayImageDialog* d) { child<QPushButton>(d, 2)->click(); });
+        whenModalOf<CDisplayImageDialog>([](CDisplayImageDialog* d) {
+            child<QPushButton>(d, CDisplayImageDialog::kIdDone)->click();
+        });
         rig.dlg.button(kIdDisplayImage)->click();
         QVERIFY(rig.port.writes().empty());
     }

@@ -2,6 +2,7 @@
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
@@ -44,7 +45,7 @@ void answerPortDialog(const QString& port, bool ok)
         auto* d = qobject_cast<CComPortSettingsDialog*>(w);
         QVERIFY(d);
         d->m_comboPort->setEditText(port);
-        d->findChild<QPushButton*>(ok ? "1" : "2")->click();
+        control<QPushButton>(d, ok ? BoundDialog::kIdOk : BoundDialog::kIdCancel)->click();
     });
 }
 
@@ -164,7 +165,7 @@ private slots:
                 seen << dlg->m_comboPort->itemText(i);
             field = dlg->m_comboPort->currentText();
             QCOMPARE(dlg->m_comboBaud->currentText(), QString("9600"));
-            dlg->findChild<QPushButton*>("1")->click();
+            control<QPushButton>(dlg, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(seen, listed);
@@ -181,7 +182,7 @@ private slots:
         whenModal([](QWidget* w) {
             auto* d = qobject_cast<CComPortSettingsDialog*>(w);
             QVERIFY(d);
-            d->findChild<QPushButton*>("1")->click();
+            control<QPushButton>(d, BoundDialog::kIdOk)->click();
         });
         rig.dlg.onOpenPort();
         QCOMPARE(rig.status(), QString("COM Port open successful."));

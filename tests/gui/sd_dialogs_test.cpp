@@ -2,6 +2,7 @@
 // and its warning, the count field's check, and the prompts the main window's
 // card buttons give.
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "MainWindowIds.h"
 #include "sd/CGetFilename1.h"
 #include "sd/CGetFilenameDialog.h"
@@ -18,6 +19,9 @@
 #include <QtTest>
 
 #include <functional>
+
+using namespace tavrel;
+using tavrel::test::control;
 
 namespace {
 
@@ -65,15 +69,15 @@ private slots:
         dlg.m_strPrompt = QStringLiteral("Enter filename to ERASE on SD card:");
         whenModal([](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Get Filename"));
-            QCOMPARE(w->findChild<QLabel*>(QStringLiteral("1043"))->text(),
+            QCOMPARE(control<QLabel>(w, CGetFilename1::kIdPrompt)->text(),
                      QStringLiteral("Enter filename to ERASE on SD card:"));
             QVERIFY(labelTexts(w).contains(QStringLiteral("Enter Filename (in DOS, 8.3 format):")));
-            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1018"));
+            auto* edit = control<QLineEdit>(w, CGetFilename1::kIdFilename);
             QCOMPARE(w->focusWidget(), edit);
             QTest::keyClicks(edit, QStringLiteral("ABCDEFGHIJKLMN"));
             QCOMPARE(edit->text(), QStringLiteral("ABCDEFGHIJKL"));
-            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("2"))->isHidden());
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            QVERIFY(control<QPushButton>(w, BoundDialog::kIdCancel)->isHidden());
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strFilename, QStringLiteral("ABCDEFGHIJKL"));
@@ -86,9 +90,9 @@ private slots:
         QString warning;
         whenModal([&](QWidget* w) {
             QTimer::singleShot(0, [&] { warning = takeMessage(); });
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
             QVERIFY(w->isVisible());
-            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1018"));
+            auto* edit = control<QLineEdit>(w, CGetFilename1::kIdFilename);
             QTest::keyClick(edit, Qt::Key_End);
             QTest::keyClick(edit, Qt::Key_Backspace); // a long text may still be shortened
             QCOMPARE(edit->text(), QStringLiteral("ABCDEFGHI.TX"));
@@ -104,15 +108,15 @@ private slots:
         CGetFilenameDialog dlg;
         whenModal([](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Get Filename and Origin"));
-            QCOMPARE(w->findChild<QLabel*>(QStringLiteral("1043"))->text(), QString());
+            QCOMPARE(control<QLabel>(w, CGetFilenameDialog::kIdPrompt)->text(), QString());
             QVERIFY(labelTexts(w).contains(QStringLiteral("Display at:")));
-            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("1011"))->text(), QStringLiteral("0"));
-            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("1012"))->text(), QStringLiteral("0"));
-            QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("1018")));
-            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1018")),
+            QCOMPARE(control<QLineEdit>(w, CGetFilenameDialog::kIdX)->text(), QStringLiteral("0"));
+            QCOMPARE(control<QLineEdit>(w, CGetFilenameDialog::kIdY)->text(), QStringLiteral("0"));
+            QCOMPARE(w->focusWidget(), control<QLineEdit>(w, CGetFilenameDialog::kIdFilename));
+            QTest::keyClicks(control<QLineEdit>(w, CGetFilenameDialog::kIdFilename),
                              QStringLiteral("LOGO.BMP"));
-            w->findChild<QLineEdit*>(QStringLiteral("1011"))->setText(QStringLiteral("abc"));
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            control<QLineEdit>(w, CGetFilenameDialog::kIdX)->setText(QStringLiteral("abc"));
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strFilename, QStringLiteral("LOGO.BMP"));
@@ -127,14 +131,14 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Read bytes from SD Card"));
             QVERIFY(labelTexts(w).contains(
                 QStringLiteral("Enter number of bytes to read from open file on SD card:")));
-            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1018"));
+            auto* edit = control<QLineEdit>(w, CReadSdDialog::kIdCount);
             QCOMPARE(edit->text(), QStringLiteral("0"));
             edit->setText(QStringLiteral("12abc"));
             QTimer::singleShot(0, [&] { warning = takeMessage(); });
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
             QVERIFY(w->isVisible());
             edit->setText(QStringLiteral(" 300 "));
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(warning, QStringLiteral("Enter an integer."));
@@ -148,9 +152,9 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Write to SD Data Entry"));
             QVERIFY(labelTexts(w).contains(
                 QStringLiteral("Enter text to write to open file on SD card:")));
-            w->findChild<QPlainTextEdit*>(QStringLiteral("1018"))
+            control<QPlainTextEdit>(w, CWriteSdDialog::kIdData)
                 ->setPlainText(QString(300, QLatin1Char('x')));
-            w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strData.size(), 300);
@@ -161,15 +165,15 @@ private slots:
     {
         CTavrel_InterfaceDlg window;
         const QList<QPair<int, QString>> prompts = {
-            {1047, QStringLiteral("Enter filename to open for writing on SD card:")},
-            {1048, QStringLiteral("Enter filename to open for reading on SD card:")},
-            {1052, QStringLiteral("Enter filename to ERASE on SD card:")},
-            {1044, QStringLiteral("Enter binary program filename:")},
+            {kIdOpenFileToWrite, QStringLiteral("Enter filename to open for writing on SD card:")},
+            {kIdOpenFileToRead, QStringLiteral("Enter filename to open for reading on SD card:")},
+            {kIdEraseFile, QStringLiteral("Enter filename to ERASE on SD card:")},
+            {kIdRunProgram, QStringLiteral("Enter binary program filename:")},
         };
         for (const auto& [id, prompt] : prompts) {
             QString shown;
             whenModal([&](QWidget* w) {
-                shown = w->findChild<QLabel*>(QStringLiteral("1043"))->text();
+                shown = control<QLabel>(w, CGetFilename1::kIdPrompt)->text();
                 qobject_cast<QDialog*>(w)->reject();
             });
             window.button(id)->click();
@@ -195,7 +199,7 @@ private slots:
             qobject_cast<QMessageBox*>(w)->done(QMessageBox::Yes);
             QTimer::singleShot(0, [&] {
                 QWidget* d = QApplication::activeModalWidget();
-                prompt = d->findChild<QLabel*>(QStringLiteral("1043"))->text();
+                prompt = control<QLabel>(d, CGetFilename1::kIdPrompt)->text();
                 qobject_cast<QDialog*>(d)->reject();
             });
         });

@@ -2,11 +2,14 @@
 // focus starts, the keys of every kind of multi-line box, the status window
 // kept on its last line, the window growing, the viewer's scroll bars, the
 // port state beside the port text, and buttons without icons.
+#include "CComPortSettingsDialog.h"
 #include "CFileDirectoryDialog.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "Controls.h"
 #include "DialogUnits.h"
 #include "ElidedLabel.h"
 #include "FakePort.h"
+#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "PlainButtonStyle.h"
 #include "display/CPrintTextDialog.h"
@@ -63,8 +66,8 @@ bool lastLineInView(QPlainTextEdit* edit)
 void answerPortDialog(const QString& port)
 {
     whenModal([port](QWidget* w) {
-        w->findChild<QComboBox*>("1002")->setEditText(port);
-        w->findChild<QPushButton*>("1")->click();
+        control<QComboBox>(w, CComPortSettingsDialog::kIdPort)->setEditText(port);
+        control<QPushButton>(w, BoundDialog::kIdOk)->click();
     });
 }
 
@@ -72,16 +75,19 @@ void answerPortDialog(const QString& port)
 struct BoxCase {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
-    const char* boxId;
+    int boxId;
 };
 
 std::vector<BoxCase> boxCases()
 {
     return {
-        {"Print Text", [] { return std::make_unique<CPrintTextDialog>(); }, "1013"},
-        {"Write to File", [] { return std::make_unique<CWriteSdDialog>(); }, "1018"},
-        {"text viewer", [] { return std::make_unique<CFileDirectoryDialog>(); }, "1018"},
-        {"status window", [] { return std::make_unique<CTavrel_InterfaceDlg>(); }, "1006"},
+        {"Print Text", [] { return std::make_unique<CPrintTextDialog>(); },
+         CPrintTextDialog::kIdText},
+        {"Write to File", [] { return std::make_unique<CWriteSdDialog>(); },
+         CWriteSdDialog::kIdData},
+        {"text viewer", [] { return std::make_unique<CFileDirectoryDialog>(); },
+         CFileDirectoryDialog::kIdInfo},
+        {"status window", [] { return std::make_unique<CTavrel_InterfaceDlg>(); }, kIdStatusWindow},
     };
 }
 
@@ -106,7 +112,7 @@ private slots:
     {
         Rig rig;
         showActive(&rig.dlg);
-        QCOMPARE(QApplication::focusWidget(), rig.dlg.button(1004));
+        QCOMPARE(QApplication::focusWidget(), rig.dlg.button(kIdOpenPort));
         bool asked = false;
         whenModal([&](QWidget* w) {
             asked = true;
@@ -130,7 +136,7 @@ private slots:
         const BoxCase c = boxCases()[size_t(which)];
         std::unique_ptr<QDialog> d = c.make();
         showActive(d.get());
-        auto* box = d->findChild<QPlainTextEdit*>(c.boxId);
+        auto* box = control<QPlainTextEdit>(d.get(), c.boxId);
         QVERIFY(box);
 
         // Ctrl+Enter starts a line, Ctrl+Tab puts in a tab; neither closes.
@@ -169,7 +175,8 @@ private slots:
                                                               {&write, &write.m_strData}};
         for (const auto& [d, member] : cases) {
             showActive(d);
-            auto* box = d->findChild<QPlainTextEdit*>(d == &print ? "1013" : "1018");
+            auto* box = control<QPlainTextEdit>(d, d == &print ? CPrintTextDialog::kIdText
+                                                               : CWriteSdDialog::kIdData);
             box->setFocus();
             box->clear();
             QTest::keyClicks(box, "A");
@@ -188,10 +195,10 @@ private slots:
         QPlainTextEdit* status = rig.dlg.statusWindow();
         // Write to File with 255 characters: a log of 18 lines, then the verdict.
         whenModal([](QWidget* w) {
-            w->findChild<QPlainTextEdit*>("1018")->setPlainText(QString(255, 'x'));
-            w->findChild<QPushButton*>("1")->click();
+            control<QPlainTextEdit>(w, CWriteSdDialog::kIdData)->setPlainText(QString(255, 'x'));
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
-        rig.dlg.button(1049)->click();
+        rig.dlg.button(kIdWriteToFile)->click();
         QVERIFY(status->blockCount() > 10);
         QCOMPARE(status->document()->lastBlock().text(), QString("> No response!"));
         QVERIFY(lastLineInView(status));
@@ -222,29 +229,31 @@ private slots:
         QVERIFY(rig.dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
         QList<QRect> fixed;
-        const QList<QWidget*> stay = {rig.dlg.button(1004),  rig.dlg.button(1023),
-                                      rig.dlg.button(1052),  rig.dlg.button(1061),
-                                      rig.dlg.progressBar(), rig.dlg.portDisplay(),
-                                      rig.dlg.portState()};
+        const QList<QWidget*> stay = {
+            rig.dlg.button(kIdOpenPort),  rig.dlg.button(kIdPrintTextString),
+            rig.dlg.button(kIdEraseFile), rig.dlg.button(kIdGetPinStatus),
+            rig.dlg.progressBar(),        rig.dlg.portDisplay(),
+            rig.dlg.portState()};
         for (QWidget* w : stay)
             fixed << w->geometry();
         QList<QRect> groups;
         for (QGroupBox* g : rig.dlg.findChildren<QGroupBox*>())
             groups << g->geometry();
         const QRect status = rig.dlg.statusWindow()->geometry();
-        const QRect quit = rig.dlg.button(1)->geometry();
+        const QRect quit = rig.dlg.button(kIdQuit)->geometry();
 
         rig.dlg.resize(designed + QSize(300, 200));
         QTRY_COMPARE(rig.dlg.size(), designed + QSize(300, 200));
         QCOMPARE(rig.dlg.statusWindow()->geometry(), status.adjusted(0, 0, 300, 200));
-        QCOMPARE(rig.dlg.button(1)->geometry(), quit.translated(300, 0));
+        QCOMPARE(rig.dlg.button(kIdQuit)->geometry(), quit.translated(300, 0));
         for (int i = 0; i < stay.size(); ++i)
             QCOMPARE(stay[i]->geometry(), fixed[i]);
         int i = 0;
         for (QGroupBox* g : rig.dlg.findChildren<QGroupBox*>())
             QCOMPARE(g->geometry(), groups[i++]);
         // Quit stays clear of the status window.
-        QVERIFY(!rig.dlg.button(1)->geometry().intersects(rig.dlg.statusWindow()->geometry()));
+        QVERIFY(
+            !rig.dlg.button(kIdQuit)->geometry().intersects(rig.dlg.statusWindow()->geometry()));
 
         rig.dlg.resize(designed);
         QTRY_COMPARE(rig.dlg.statusWindow()->geometry(), status);
@@ -267,7 +276,7 @@ private slots:
         CFileDirectoryDialog viewer;
         viewer.m_strInfo = listing.join("\r\n");
         whenModal([&](QWidget* w) {
-            auto* edit = w->findChild<QPlainTextEdit*>("1018");
+            auto* edit = control<QPlainTextEdit>(w, CFileDirectoryDialog::kIdInfo);
             QTRY_COMPARE(edit->verticalScrollBar()->isVisible(), scrolls);
             QVERIFY(QFontInfo(edit->font()).fixedPitch());
             // Scrolled to its end, the last file is in view.
@@ -302,7 +311,7 @@ private slots:
         QCOMPARE(rig.dlg.statusWindow()->toPlainText(), QString("COM Port open successful."));
         QCOMPARE(port->text(), QString("fake, 115200"));
 
-        rig.dlg.button(1007)->click();
+        rig.dlg.button(kIdClosePort)->click();
         QCOMPARE(state->text(), QString("(not open)"));
         QCOMPARE(port->foregroundRole(), QPalette::PlaceholderText);
     }

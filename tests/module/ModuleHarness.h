@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
+
+using namespace tavrel::module;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -118,4 +120,4 @@ inline Bytes withName(Bytes head, const std::string& name)
     return head;
 }
 
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -270,4 +270,4 @@ TEST(Card, RunProgramReplaysTheFilesPacketsAndAnswersOnce)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 struct P {
@@ -252,4 +252,4 @@ TEST(Drawing, PolylineOfTheLargestCountIsRead)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

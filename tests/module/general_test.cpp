@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -101,4 +101,4 @@ TEST(Auxiliary, PinNumbersOutsideSixteenToTwentyThreeAreRefused)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -217,4 +217,4 @@ TEST(Parser, ChangesAreReportedOncePerFeed)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

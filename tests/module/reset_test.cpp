@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel::module {
+namespace tavrel::test {
 namespace {
+
+using namespace tavrel::module;
 
 TEST(ScreenBmp, isTheGeneralWritersTwentyFourBitFileOfTheScreen)
 {
@@ -31,6 +33,10 @@ TEST(ScreenBmp, isTheGeneralWritersTwentyFourBitFileOfTheScreen)
         }
     }
     EXPECT_EQ(screenBmp(screen), encodeBmp(picture, 24));
+    // Print Screen keeps its buffer: what an earlier file left in it never shows.
+    std::vector<std::uint8_t> kept(encodeBmp(picture, 24).size(), 0xAA);
+    screenBmp(screen, kept);
+    EXPECT_EQ(kept, encodeBmp(picture, 24));
 }
 
 TEST(ScreenBmp, fillCoversEveryPixelWithTheColour)
@@ -46,4 +52,4 @@ TEST(ScreenBmp, fillCoversEveryPixelWithTheColour)
 }
 
 } // namespace
-} // namespace tavrel::module
+} // namespace tavrel::test

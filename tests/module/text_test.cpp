@@ -6,7 +6,7 @@
 
 #include <set>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 const Bytes kAck = {6};
@@ -136,4 +136,4 @@ TEST(Text, AFontIndexBeyondTheTwoIsRefused)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-namespace tavrel::module::test {
+namespace tavrel::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -228,4 +228,4 @@ TEST(Transfer, ANewPacketInsteadOfAnAcknowledgementEndsTheGet)
 }
 
 } // namespace
-} // namespace tavrel::module::test
+} // namespace tavrel::test

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel::emulator {
+namespace tavrel::test {
 namespace {
+
+using namespace tavrel::emulator;
 
 std::optional<EmulatorOptions> parse(std::vector<std::string> args)
 {
@@ -63,4 +65,4 @@ TEST(IdleWatch, endsOnlyAfterTheWholeIdleTimeSinceTheLastUse)
 }
 
 } // namespace
-} // namespace tavrel::emulator
+} // namespace tavrel::test

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel::emulator {
+namespace tavrel::test {
 namespace {
+
+using namespace tavrel::emulator;
 
 constexpr std::int64_t kMs = 1'000'000; // nanoseconds
 
@@ -131,12 +133,6 @@ TEST(EmulatorTraffic, garbageKeepsTheLengthAndNeverLooksLikeAStatus)
     }
 }
 
-} // namespace
-} // namespace tavrel::emulator
-
-namespace tavrel::emulator {
-namespace {
-
 TEST(EmulatorTraffic, theLineReadsNoMoreThanTheInputBufferHasRoomFor)
 {
     Traffic traffic(115200, {});
@@ -159,4 +155,4 @@ TEST(EmulatorTraffic, theRateCanChangeWhileItRuns)
 }
 
 } // namespace
-} // namespace tavrel::emulator
+} // namespace tavrel::test

@@ -12,7 +12,7 @@
 #include "commands/auxio/SetDac.h"
 #include "commands/auxio/SetPinStatus.h"
 
-using namespace tavrel;
+namespace tavrel {
 
 void onPlayTone(CTavrel_InterfaceDlg& window)
 {
@@ -48,3 +48,5 @@ void onGetPinStatus(CTavrel_InterfaceDlg& window)
 {
     window.runCommand(getPinStatus);
 }
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "CPlayToneDialog.h"
 
+namespace tavrel {
+
 CPlayToneDialog::CPlayToneDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Play Tone"), 172, 184)
 {
@@ -14,3 +16,5 @@ CPlayToneDialog::CPlayToneDialog(QWidget* parent)
     addLabel(QStringLiteral("0= loud, 8=soft"), 102, 90, 64);
     addOkCancel(66, 156, 120, 156, Cancel::Shown);
 }
+
+} // namespace tavrel

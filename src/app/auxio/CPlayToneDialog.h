@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // "Play Tone": frequency, duration and attenuation as typed; the ranges beside
 // the fields are hints, nothing is checked.
 class CPlayToneDialog : public BoundDialog {
@@ -15,3 +17,5 @@ public:
     QString m_strDuration = QStringLiteral("500");
     QString m_strAttenuation = QStringLiteral("3");
 };
+
+} // namespace tavrel

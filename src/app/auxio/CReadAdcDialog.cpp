@@ -1,5 +1,7 @@
 #include "CReadAdcDialog.h"
 
+namespace tavrel {
+
 CReadAdcDialog::CReadAdcDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Read ADC Channel"), 168, 118)
 {
@@ -11,3 +13,5 @@ CReadAdcDialog::CReadAdcDialog(QWidget* parent)
     addRadio(channel, 3, kIdChannel3, QStringLiteral("CH3 Accelerometer Z axis"), 18, 60);
     addOkCancel(36, 96, 90, 96, Cancel::Shown);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // "Read ADC Channel": one of the four converter channels.
 class CReadAdcDialog : public BoundDialog {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 
     int m_nChannel = 0; // 0 spare, 1 to 3 the accelerometer's X, Y and Z axes
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "CSetDacDialog.h"
 
+namespace tavrel {
+
 CSetDacDialog::CSetDacDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Set DAC Channel"), 166, 160)
 {
@@ -12,3 +14,5 @@ CSetDacDialog::CSetDacDialog(QWidget* parent)
     addLabel(QStringLiteral("Value can be 0 to 255 for 8-bit DAC"), 24, 96, 136);
     addOkCancel(54, 138, 108, 138, Cancel::Shown);
 }
+
+} // namespace tavrel

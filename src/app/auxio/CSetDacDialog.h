@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // "Set DAC Channel": the channel and the value's text (0 to 255 is a hint only).
 class CSetDacDialog : public BoundDialog {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
     int m_nChannel = 0; // 0 the LED backlight, 1 spare
     QString m_strValue = QStringLiteral("0");
 };
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace tavrel {
+
 CSetPinDialog::CSetPinDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Set Pin Status"), 244, 100)
 {
@@ -38,3 +40,5 @@ void CSetPinDialog::onOk()
 {
     m_nPin = m_comboPin->currentIndex() + 16;
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QComboBox;
 
+namespace tavrel {
+
 // "Set Pin Status": one free pin P16 to P23, its direction and its output
 // state; m_nPin (16 to 23) is set when OK is pressed.
 class CSetPinDialog : public BoundDialog {
@@ -23,3 +25,5 @@ protected:
     void onInitDialog() override;
     void onOk() override;
 };
+
+} // namespace tavrel

@@ -2,14 +2,16 @@
 
 #include "CTavrel_InterfaceDlg.h"
 
-tavrel::Point toPoint(const QString& x, const QString& y)
+namespace tavrel {
+
+Point toPoint(const QString& x, const QString& y)
 {
-    return tavrel::pointFromText(x.toStdString(), y.toStdString());
+    return pointFromText(x.toStdString(), y.toStdString());
 }
 
 bool askPoints(CTavrel_InterfaceDlg& window, QDialog& dlg, const std::vector<PointFields>& fields,
-               std::vector<tavrel::Point>& points,
-               const std::function<bool(const std::vector<tavrel::Point>&)>& check)
+               std::vector<Point>& points,
+               const std::function<bool(const std::vector<Point>&)>& check)
 {
     RememberedCoords& coords = window.coords();
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -21,9 +23,11 @@ bool askPoints(CTavrel_InterfaceDlg& window, QDialog& dlg, const std::vector<Poi
     points.clear();
     for (const PointFields& f : fields)
         points.push_back(toPoint(*f.x, *f.y));
-    if (check ? !check(points) : !tavrel::checkBounds(points, window.op()))
+    if (check ? !check(points) : !checkBounds(points, window.op()))
         return false;
     for (std::size_t i = 0; i < fields.size(); ++i)
         coords.set(static_cast<int>(i) + 1, *fields[i].x, *fields[i].y);
     return true;
 }
+
+} // namespace tavrel

@@ -7,8 +7,11 @@
 #include <functional>
 #include <vector>
 
-class CTavrel_InterfaceDlg;
 class QDialog;
+
+namespace tavrel {
+
+class CTavrel_InterfaceDlg;
 
 // The two members of a dialog that hold one point's texts.
 struct PointFields {
@@ -17,7 +20,7 @@ struct PointFields {
 };
 
 // A point as typed: both texts through the text-to-number rule.
-tavrel::Point toPoint(const QString& x, const QString& y);
+Point toPoint(const QString& x, const QString& y);
 
 // What the pixel, drawing and text commands share. The dialog opens with the
 // texts remembered in slots 1, 2, ... (one slot for each entry of `fields`);
@@ -26,5 +29,7 @@ tavrel::Point toPoint(const QString& x, const QString& y);
 // dialog is cancelled or the points are refused, so a refused point leaves
 // every slot as it was.
 bool askPoints(CTavrel_InterfaceDlg& window, QDialog& dlg, const std::vector<PointFields>& fields,
-               std::vector<tavrel::Point>& points,
-               const std::function<bool(const std::vector<tavrel::Point>&)>& check = {});
+               std::vector<Point>& points,
+               const std::function<bool(const std::vector<Point>&)>& check = {});
+
+} // namespace tavrel

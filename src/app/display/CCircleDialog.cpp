@@ -1,5 +1,7 @@
 #include "CCircleDialog.h"
 
+namespace tavrel {
+
 CCircleDialog::CCircleDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Draw Circle"), 169, 78)
 {
@@ -14,3 +16,5 @@ CCircleDialog::CCircleDialog(QWidget* parent)
              59, 100, 10);
     addOkCancel(113, 58, 113, 76);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // Centre, radius and options of Draw Circle.
 class CCircleDialog : public BoundDialog {
     Q_OBJECT
@@ -17,3 +19,5 @@ public:
     int m_bSolid = 0;
     int m_bFillBackground = 0;
 };
+
+} // namespace tavrel

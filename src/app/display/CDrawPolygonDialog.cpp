@@ -1,5 +1,7 @@
 #include "CDrawPolygonDialog.h"
 
+namespace tavrel {
+
 CDrawPolygonDialog::CDrawPolygonDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Draw Polygon"), 154, 166)
 {
@@ -24,3 +26,5 @@ QString& CDrawPolygonDialog::y(int i)
     QString* const ys[] = {&m_strY1, &m_strY2, &m_strY3, &m_strY4, &m_strY5, &m_strY6, &m_strY7};
     return *ys[i < 1 ? 0 : i > 7 ? 6 : i - 1];
 }
+
+} // namespace tavrel

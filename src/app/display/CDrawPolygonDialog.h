@@ -4,6 +4,8 @@
 
 class QComboBox;
 
+namespace tavrel {
+
 // The seven vertices of Draw Polyline and how many of them are drawn.
 class CDrawPolygonDialog : public BoundDialog {
     Q_OBJECT
@@ -36,3 +38,5 @@ public:
     QString& x(int i);
     QString& y(int i);
 };
+
+} // namespace tavrel

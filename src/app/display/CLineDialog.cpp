@@ -1,5 +1,7 @@
 #include "CLineDialog.h"
 
+namespace tavrel {
+
 CLineDialog::CLineDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Enter Coordinates"), 161, 76)
 {
@@ -7,3 +9,5 @@ CLineDialog::CLineDialog(QWidget* parent)
     addPointFields(2, kIdX2, &m_strX2, kIdY2, &m_strY2, 24);
     addOkCancel(108, 54, 108, 72);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // The two points of Draw Line.
 class CLineDialog : public BoundDialog {
     Q_OBJECT
@@ -15,3 +17,5 @@ public:
     QString m_strX2;
     QString m_strY2;
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "CPIxelDialog.h"
 
+namespace tavrel {
+
 CPIxelDialog::CPIxelDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Enter Pixel Coordinates"), 140, 65)
 {
@@ -9,3 +11,5 @@ CPIxelDialog::CPIxelDialog(QWidget* parent)
     addEdit(kIdY, &m_strY, 27, 26);
     addOkCancel(83, 44, 83, 62);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // The one point of Set Pixel and Read Pixel Color.
 class CPIxelDialog : public BoundDialog {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
     QString m_strX;
     QString m_strY;
 };
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "FontList.h"
 
+namespace tavrel {
+
 CPrintTextDialog::CPrintTextDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Print Text"), 232, 138)
 {
@@ -20,3 +22,5 @@ CPrintTextDialog::CPrintTextDialog(QWidget* parent)
              7, 90, 221, 24);
     addOkCancel(168, 120, 168, 138);
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QComboBox;
 
+namespace tavrel {
+
 // Position, text, font and options of Print Text String.
 class CPrintTextDialog : public BoundDialog {
     Q_OBJECT
@@ -21,3 +23,5 @@ public:
     QComboBox* m_comboFont = nullptr;
     int m_nFont = 0; // index of the font size chosen: 0 "16x32", 1 "8x16"
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "CRectangleDialog.h"
 
+namespace tavrel {
+
 CRectangleDialog::CRectangleDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Enter Coordinates"), 161, 76)
 {
@@ -10,3 +12,5 @@ CRectangleDialog::CRectangleDialog(QWidget* parent)
              60, 100, 10);
     addOkCancel(108, 60, 108, 78);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // Two corners of Draw Rectangle and its two options.
 class CRectangleDialog : public BoundDialog {
     Q_OBJECT
@@ -18,3 +20,5 @@ public:
     int m_bFill = 0;
     int m_bFillBackground = 0;
 };
+
+} // namespace tavrel

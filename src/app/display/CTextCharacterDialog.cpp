@@ -2,6 +2,8 @@
 
 #include "FontList.h"
 
+namespace tavrel {
+
 CTextCharacterDialog::CTextCharacterDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Text Character"), 166, 113)
 {
@@ -20,3 +22,5 @@ CTextCharacterDialog::CTextCharacterDialog(QWidget* parent)
              7, 65, 149, 22);
     addOkCancel(106, 92, 106, 110);
 }
+
+} // namespace tavrel

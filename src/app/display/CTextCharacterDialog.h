@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // Position, character, font and options of Print Character.
 class CTextCharacterDialog : public BoundDialog {
     Q_OBJECT
@@ -19,3 +21,5 @@ public:
     int m_nFont = 0; // index of the font size chosen: 0 "16x32", 1 "8x16"
     int m_bTransparent = 0;
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "CTriangleDialog.h"
 
+namespace tavrel {
+
 CTriangleDialog::CTriangleDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Draw Triangle"), 176, 94)
 {
@@ -11,3 +13,5 @@ CTriangleDialog::CTriangleDialog(QWidget* parent)
              78, 100, 10);
     addOkCancel(120, 72, 120, 90);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include "BoundDialog.h"
 
+namespace tavrel {
+
 // The three corners of Draw Triangle and its two options.
 class CTriangleDialog : public BoundDialog {
     Q_OBJECT
@@ -20,3 +22,5 @@ public:
     int m_bSolid = 0;
     int m_bFillBackground = 0;
 };
+
+} // namespace tavrel

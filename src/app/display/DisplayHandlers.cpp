@@ -15,7 +15,7 @@
 
 #include <QMessageBox>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -73,7 +73,7 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window)
 
 void onGetDeviceInfo(CTavrel_InterfaceDlg& window)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppInfo::kName,
+    QMessageBox box(QMessageBox::NoIcon, appinfo::kName,
                     QStringLiteral("Repeat Device Info on Display?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
     const int answer = box.exec();
@@ -93,3 +93,5 @@ void onPrintTextString(CTavrel_InterfaceDlg& window)
     CPrintTextDialog dlg(&window);
     runText(window, dlg, dlg.m_strText, checkPrintText, printTextString);
 }
+
+} // namespace tavrel

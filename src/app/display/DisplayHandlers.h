@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavrel {
+
 class CTavrel_InterfaceDlg;
 
 // The colour, pixel colour, device information and text buttons.
@@ -9,3 +11,5 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window);
 void onGetDeviceInfo(CTavrel_InterfaceDlg& window);
 void onPrintCharacter(CTavrel_InterfaceDlg& window);
 void onPrintTextString(CTavrel_InterfaceDlg& window);
+
+} // namespace tavrel

@@ -17,7 +17,7 @@
 #include "commands/display/SetPixel.h"
 #include "protocol/Numbers.h"
 
-using namespace tavrel;
+namespace tavrel {
 
 void onSetPixel(CTavrel_InterfaceDlg& window)
 {
@@ -84,3 +84,5 @@ void onDrawPolyline(CTavrel_InterfaceDlg& window)
         window.runCommand(drawPolyline,
                           PolylineParams{std::vector<Point>(p.begin(), p.begin() + n)});
 }
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavrel {
+
 class CTavrel_InterfaceDlg;
 
 // The drawing buttons. Each opens its dialog on its remembered slots and runs
@@ -10,3 +12,5 @@ void onDrawTriangle(CTavrel_InterfaceDlg& window);
 void onDrawCircle(CTavrel_InterfaceDlg& window);
 void onDrawRectangle(CTavrel_InterfaceDlg& window);
 void onDrawPolyline(CTavrel_InterfaceDlg& window);
+
+} // namespace tavrel

@@ -1,6 +1,5 @@
 #include "CDisplayImageDialog.h"
 
-#include "DialogUnits.h"
 #include "QtImages.h"
 #include "Validation.h"
 
@@ -9,180 +8,78 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 
-namespace {
+#include <optional>
 
-QPushButton* makeButton(QWidget* parent, const DialogUnits& du, int id, const QString& text, int x,
-                        int y, int w, int h)
+namespace tavrel {
+
+CDisplayImageDialog::CDisplayImageDialog(QWidget* parent)
+    : BoundDialog(parent, QStringLiteral("Display Image"), 376, 244)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    du.place(b, x, y, w, h);
-    return b;
-}
-
-QLineEdit* makeEdit(QWidget* parent, const DialogUnits& du, int id, int x, int y, int w, int h)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::number(id));
-    du.place(e, x, y, w, h);
-    return e;
-}
-
-QLabel* makeLabel(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w,
-                  int h)
-{
-    auto* l = new QLabel(text, parent);
-    du.place(l, x, y, w, h);
-    return l;
-}
-
-QRadioButton* makeRadio(QWidget* parent, const DialogUnits& du, QButtonGroup* group, int id,
-                        const QString& text, int x, int y, int w, int h)
-{
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(QString::number(id));
-    du.place(r, x, y, w, h);
-    group->addButton(r, id);
-    return r;
-}
-
-} // namespace
-
-CDisplayImageDialog::CDisplayImageDialog(QWidget* parent) : QDialog(parent)
-{
-    setFont(DialogUnits::dialogFont());
-    setWindowTitle(QStringLiteral("Display Image"));
     buildLayout();
     setPreview(placeholderPicture());
 }
 
 void CDisplayImageDialog::buildLayout()
 {
-    const DialogUnits du(this);
-    setFixedSize(du.size(376, 244));
-
     // Created in template order, which is also the tab order.
-    QPushButton* ok = makeButton(this, du, 1, QStringLiteral("OK"), 270, 168, 90, 30);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CDisplayImageDialog::onOk);
-    QPushButton* done = makeButton(this, du, 2, QStringLiteral("Done"), 258, 216, 60, 18);
-    connect(done, &QPushButton::clicked, this, &QDialog::reject);
-    m_editX = makeEdit(this, du, 1011, 27, 7, 30, 12);
-    m_editY = makeEdit(this, du, 1012, 27, 26, 30, 12);
-    makeLabel(this, du, QStringLiteral("X:"), 14, 7, 9, 11);
-    makeLabel(this, du, QStringLiteral("Y:"), 14, 25, 9, 11);
-    QPushButton* open = makeButton(this, du, 1003, QStringLiteral("Open Picture"), 36, 216, 60, 18);
-    connect(open, &QPushButton::clicked, this, &CDisplayImageDialog::onOpenPicture);
-    makeLabel(this, du, QStringLiteral("Preview:"), 7, 52, 36, 13);
-    m_staticPreview = new QLabel(this);
-    m_staticPreview->setObjectName(QStringLiteral("1001"));
+    addOk(270, 168, 90, 30);
+    addCancel(QStringLiteral("Done"), 258, 216, 60, 18);
+    addEdit(kIdX, &m_strX, 27, 7, 30, 12);
+    addEdit(kIdY, &m_strY, 27, 26, 30, 12);
+    addLabel(QStringLiteral("X:"), 14, 7, 9, 11);
+    addLabel(QStringLiteral("Y:"), 14, 25, 9, 11);
+    connect(addButton(kIdOpenPicture, QStringLiteral("Open Picture"), 36, 216, 60, 18),
+            &QPushButton::clicked, this, &CDisplayImageDialog::onOpenPicture);
+    addLabel(QStringLiteral("Preview:"), 7, 52, 36, 13);
+    m_staticPreview = addLabel(QString(), 49, 52, 215, 149);
+    m_staticPreview->setObjectName(QString::number(kIdPreview));
     m_staticPreview->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_staticPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    du.place(m_staticPreview, 49, 52, 215, 149);
-    QPushButton* saveBmp = makeButton(this, du, 1002, QStringLiteral("Save BMP"), 108, 216, 60, 18);
-    connect(saveBmp, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveBmp);
+    m_staticPreview->setWordWrap(false);
+    connect(addButton(kIdSaveBmp, QStringLiteral("Save BMP"), 108, 216, 60, 18),
+            &QPushButton::clicked, this, &CDisplayImageDialog::onSaveBmp);
 
-    du.place(new QGroupBox(QStringLiteral("Resizing Option"), this), 270, 70, 90, 84);
-    auto* resize = new QButtonGroup(this);
-    m_radioNoResize =
-        makeRadio(this, du, resize, 1031, QStringLiteral("No Resize"), 276, 84, 60, 8);
-    makeRadio(this, du, resize, 1032, QStringLiteral("Maximize"), 276, 96, 60, 8);
-    makeRadio(this, du, resize, 1033, QStringLiteral("Resize to:"), 276, 108, 66, 8);
-    connect(resize, &QButtonGroup::idClicked, this, [this](int id) { onResizeOption(id - 1030); });
-    makeLabel(this, du, QStringLiteral("Width:"), 294, 120, 25, 9);
-    makeLabel(this, du, QStringLiteral("Height:"), 294, 138, 25, 9);
-    m_editWidth = makeEdit(this, du, 1014, 324, 120, 30, 12);
-    m_editHeight = makeEdit(this, du, 1015, 323, 137, 30, 12);
-    makeLabel(this, du, QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144,
-              12);
+    addGroupBox(QStringLiteral("Resizing Option"), 270, 70, 90, 84);
+    QButtonGroup* resize = addRadioGroup(&m_nResizeOption);
+    addRadio(resize, 1, kIdNoResize, QStringLiteral("No Resize"), 276, 84, 60, 8);
+    addRadio(resize, 2, kIdMaximize, QStringLiteral("Maximize"), 276, 96, 60, 8);
+    addRadio(resize, 3, kIdResizeTo, QStringLiteral("Resize to:"), 276, 108, 66, 8);
+    connect(resize, &QButtonGroup::idClicked, this, &CDisplayImageDialog::onResizeOption);
+    addLabel(QStringLiteral("Width:"), 294, 120, 25, 9);
+    addLabel(QStringLiteral("Height:"), 294, 138, 25, 9);
+    m_editWidth = addIntEdit(kIdWidth, &m_nWidth, 1, kMaxFitWidth, 324, 120, 30, 12);
+    m_editHeight = addIntEdit(kIdHeight, &m_nHeight, 1, kMaxFitHeight, 323, 137, 30, 12);
+    addLabel(QStringLiteral("Displays an image at given coordinates.  "), 78, 12, 144, 12);
 
-    du.place(new QGroupBox(QStringLiteral("Bit Depth"), this), 276, 12, 54, 36);
-    auto* depth = new QButtonGroup(this);
-    m_radio16 = makeRadio(this, du, depth, 1034, QStringLiteral("16-bit"), 288, 24, 42, 8);
-    makeRadio(this, du, depth, 1052, QStringLiteral("24-bit"), 288, 36, 36, 8);
-    connect(depth, &QButtonGroup::idClicked, this,
-            [this](int id) { m_nBitDepth = id == 1052 ? 24 : 16; });
-    m_sourceSize = makeLabel(this, du, QStringLiteral("Source Image Size"), 72, 30, 102, 12);
-    m_sourceSize->setObjectName(QStringLiteral("1036"));
-    QPushButton* saveData =
-        makeButton(this, du, 1004, QStringLiteral("Save Data"), 180, 216, 60, 18);
-    connect(saveData, &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
-
-    m_radioNoResize->setChecked(true);
-    m_radio16->setChecked(true);
+    addGroupBox(QStringLiteral("Bit Depth"), 276, 12, 54, 36);
+    QButtonGroup* depth = addRadioGroup(&m_nBitDepth);
+    addRadio(depth, 16, kId16Bit, QStringLiteral("16-bit"), 288, 24, 42, 8);
+    addRadio(depth, 24, kId24Bit, QStringLiteral("24-bit"), 288, 36, 36, 8);
+    connect(depth, &QButtonGroup::idClicked, this, [this](int bits) { m_nBitDepth = bits; });
+    m_sourceSize = addPrompt(kIdSourceSize, &m_strSourceSize, 72, 30, 102, 12);
+    connect(addButton(kIdSaveData, QStringLiteral("Save Data"), 180, 216, 60, 18),
+            &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
 }
 
-int CDisplayImageDialog::exec()
+bool CDisplayImageDialog::readSizes()
 {
-    writeFields();
-    m_opened = true;
-    return QDialog::exec();
+    auto read = [this](QLineEdit* edit, int hi, int& size) {
+        const std::optional<int> v = validation::intFieldInRange(this, edit, 1, hi);
+        if (v)
+            size = *v;
+        return v.has_value();
+    };
+    return read(m_editWidth, kMaxFitWidth, m_nWidth) &&
+           read(m_editHeight, kMaxFitHeight, m_nHeight);
 }
 
-void CDisplayImageDialog::showEvent(QShowEvent* event)
+void CDisplayImageDialog::onOkPressed()
 {
-    // Shown without exec(): the fields still appear as preset.
-    if (!m_opened) {
-        writeFields();
-        m_opened = true;
-    }
-    QDialog::showEvent(event);
-}
-
-bool CDisplayImageDialog::readSize(QLineEdit* edit, int lo, int hi, int& value)
-{
-    const std::optional<int> v = Validation::parseInteger(edit->text());
-    if (!v) {
-        Validation::showFieldError(this, edit, QStringLiteral("Enter an integer."));
-        return false;
-    }
-    if (*v < lo || *v > hi) {
-        Validation::showFieldError(
-            this, edit, QStringLiteral("Enter an integer between %1 and %2.").arg(lo).arg(hi));
-        return false;
-    }
-    value = *v;
-    return true;
-}
-
-bool CDisplayImageDialog::readFields()
-{
-    m_strX = m_editX->text();
-    m_strY = m_editY->text();
-    // A size that fails keeps the last good one, so no fitted bitmap is ever empty or too large.
-    m_sizesValid = readSize(m_editWidth, 1, tavrel::kMaxFitWidth, m_nWidth) &&
-                   readSize(m_editHeight, 1, tavrel::kMaxFitHeight, m_nHeight);
-    if (!m_sizesValid)
-        return false;
-    m_strSourceSize = m_sourceSize->text();
-    return true;
-}
-
-void CDisplayImageDialog::writeFields()
-{
-    m_editX->setText(m_strX);
-    m_editY->setText(m_strY);
-    // After a failed read the typed sizes stay for the operator to correct.
-    if (m_sizesValid) {
-        m_editWidth->setText(QString::number(m_nWidth));
-        m_editHeight->setText(QString::number(m_nHeight));
-    }
-    m_sourceSize->setText(m_strSourceSize);
-}
-
-void CDisplayImageDialog::onOk()
-{
-    m_image = m_preview;
-    if (!readFields())
-        return;
-    accept();
+    m_image = m_preview; // also when a field check then keeps the dialog open
 }
 
 void CDisplayImageDialog::onOpenPicture()
@@ -191,9 +88,9 @@ void CDisplayImageDialog::onOpenPicture()
     if (path.isEmpty())
         return;
 
-    readFields(); // a failed read does not stop the load
+    readSizes(); // a failed read does not stop the load
     m_image = {};
-    tavrel::PictureLoad picture = loadPicture(path);
+    PictureLoad picture = loadPicture(path);
     if (!picture.image) {
         m_op.message(picture.refusal);
         return;
@@ -203,7 +100,7 @@ void CDisplayImageDialog::onOpenPicture()
     refreshPreview(false);
     m_strSourceSize =
         QStringLiteral("Source Size:  %1x%2 pixels").arg(m_image.width()).arg(m_image.height());
-    writeFields();
+    m_sourceSize->setText(m_strSourceSize);
 }
 
 void CDisplayImageDialog::onResizeOption(int option)
@@ -215,27 +112,26 @@ void CDisplayImageDialog::onResizeOption(int option)
 void CDisplayImageDialog::refreshPreview(bool readFirst)
 {
     if (readFirst)
-        readFields();
+        readSizes();
     if (m_image.empty())
         m_image = m_preview; // after a failed load, fitting starts from what is shown
     switch (m_nResizeOption) {
     case 1:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::NoResize));
+        setPreview(fitImage(m_image, ResizeOption::NoResize));
         break;
     case 2:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::Maximize));
+        setPreview(fitImage(m_image, ResizeOption::Maximize));
         break;
     case 3:
-        setPreview(tavrel::fitImage(m_image, tavrel::ResizeOption::ResizeTo, m_nWidth, m_nHeight));
+        setPreview(fitImage(m_image, ResizeOption::ResizeTo, m_nWidth, m_nHeight));
         break;
     default:
         break;
     }
-    writeFields();
     update();
 }
 
-void CDisplayImageDialog::setPreview(const tavrel::RgbImage& image)
+void CDisplayImageDialog::setPreview(const RgbImage& image)
 {
     m_preview = image;
     m_staticPreview->setPixmap(QPixmap::fromImage(toQImage(m_preview)));
@@ -265,24 +161,24 @@ QString CDisplayImageDialog::runFileDialog(QWidget* parent, const FileRequest& r
 
 void CDisplayImageDialog::onSaveBmp()
 {
-    exportPreview(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"), tavrel::saveBmp);
+    exportPreview(QStringLiteral("Bitmap Picture (*.bmp)"), QStringLiteral("bmp"), saveBmp);
 }
 
 void CDisplayImageDialog::onSaveData()
 {
-    readFields(); // the message shows; the export goes on
-    exportPreview(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"),
-                  tavrel::saveImageData);
+    readSizes(); // the message shows; the export goes on
+    exportPreview(QStringLiteral("Corv Image Data (*.dat)"), QStringLiteral("dat"), saveImageData);
 }
 
 void CDisplayImageDialog::exportPreview(const QString& filter, const QString& suffix,
-                                        tavrel::Outcome (*save)(const tavrel::SavePictureParams&,
-                                                                tavrel::Operator&))
+                                        Outcome (*save)(const SavePictureParams&, Operator&))
 {
-    tavrel::SavePictureParams params{{}, m_preview, m_nBitDepth};
+    SavePictureParams params{{}, m_preview, m_nBitDepth};
     const QString path = chooseFile(true, filter, suffix);
     if (path.isEmpty())
         return;
     params.file = QFile::encodeName(path).toStdString();
     save(params, m_op);
 }
+
+} // namespace tavrel

@@ -7,6 +7,8 @@
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 
+namespace tavrel {
+
 namespace {
 
 constexpr int kSlot = 1; // shared with Set Pixel and the other one-point commands
@@ -21,13 +23,15 @@ void onDisplayImage(CTavrel_InterfaceDlg& main)
     if (dlg.exec() != QDialog::Accepted)
         return;
 
-    tavrel::DisplayImageParams params;
-    params.x = tavrel::textToLong(dlg.m_strX.toStdString());
-    params.y = tavrel::textToLong(dlg.m_strY.toStdString());
+    DisplayImageParams params;
+    params.x = textToLong(dlg.m_strX.toStdString());
+    params.y = textToLong(dlg.m_strY.toStdString());
     params.image = dlg.m_image;
     params.bitDepth = dlg.m_nBitDepth;
     // The texts are remembered as typed, and only for a corner on the screen.
-    if (!tavrel::IsOutOfBounds(params.x, params.y))
+    if (!IsOutOfBounds(params.x, params.y))
         main.coords().set(kSlot, dlg.m_strX, dlg.m_strY);
-    main.runCommand(tavrel::displayImage, params);
+    main.runCommand(displayImage, params);
 }
+
+} // namespace tavrel

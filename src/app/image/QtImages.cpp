@@ -5,12 +5,21 @@
 
 #include <cstring>
 
-tavrel::RgbImage toRgbImage(const QImage& image)
+// Q_INIT_RESOURCE names a function of the global namespace: it cannot be used
+// inside one of ours.
+static void initPlaceholderResource()
 {
-    return tavrel::rgbFromQImage(image);
+    Q_INIT_RESOURCE(picture_placeholder); // the resource lives in a static library
 }
 
-QImage toQImage(const tavrel::RgbImage& image)
+namespace tavrel {
+
+RgbImage toRgbImage(const QImage& image)
+{
+    return rgbFromQImage(image);
+}
+
+QImage toQImage(const RgbImage& image)
 {
     if (image.empty())
         return {};
@@ -20,22 +29,19 @@ QImage toQImage(const tavrel::RgbImage& image)
     return out;
 }
 
-tavrel::PictureLoad loadPicture(const QString& path)
+PictureLoad loadPicture(const QString& path)
 {
-    return tavrel::loadPictureFile(path.toStdString());
+    return loadPictureFile(path.toStdString());
 }
 
-static void initPlaceholderResource()
-{
-    Q_INIT_RESOURCE(picture_placeholder); // the resource lives in a static library
-}
-
-tavrel::RgbImage placeholderPicture()
+RgbImage placeholderPicture()
 {
     initPlaceholderResource();
-    static const tavrel::RgbImage picture = [] {
-        tavrel::PictureLoad p = loadPicture(QStringLiteral(":/image/placeholder.bmp"));
-        return p.image ? std::move(*p.image) : tavrel::RgbImage(320, 240);
+    static const RgbImage picture = [] {
+        PictureLoad p = loadPicture(QStringLiteral(":/image/placeholder.bmp"));
+        return p.image ? std::move(*p.image) : RgbImage(320, 240);
     }();
     return picture;
 }
+
+} // namespace tavrel

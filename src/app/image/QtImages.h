@@ -8,14 +8,18 @@
 
 #include <optional>
 
+namespace tavrel {
+
 // Between Qt's images and the console's plain RGB pictures. Alpha plays no
 // part: colour channels are taken as stored, nothing is blended.
-tavrel::RgbImage toRgbImage(const QImage& image);
-QImage toQImage(const tavrel::RgbImage& image);
+RgbImage toRgbImage(const QImage& image);
+QImage toQImage(const RgbImage& image);
 
 // A picture file (BMP, JPEG, PNG and whatever else Qt reads) through the
 // decoder tavrel-cli uses too, or the message that says why there is none.
-tavrel::PictureLoad loadPicture(const QString& path);
+PictureLoad loadPicture(const QString& path);
 
 // The dialog's placeholder: 320 x 240, 24 bits a pixel, among the resources.
-tavrel::RgbImage placeholderPicture();
+RgbImage placeholderPicture();
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace tavrel {
+
 CGetFilename1::CGetFilename1(QWidget* parent)
     : CGetFilename1(parent, QStringLiteral("Get Filename"), 94)
 {
@@ -16,3 +18,5 @@ CGetFilename1::CGetFilename1(QWidget* parent, const QString& caption, int height
     m_editFilename = addLimitedEdit(kIdFilename, &m_strFilename, kMaxNameChars, 7, 47, 96, 14);
     setFirstFocus(m_editFilename);
 }
+
+} // namespace tavrel

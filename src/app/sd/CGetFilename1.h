@@ -5,6 +5,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace tavrel {
+
 // "Get Filename": a card file name (at most 12 characters) under a prompt
 // line the caller sets.
 class CGetFilename1 : public BoundDialog {
@@ -28,3 +30,5 @@ protected:
 private:
     QLabel* m_prompt;
 };
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #include "sd/CGetFilenameDialog.h"
 
+namespace tavrel {
+
 CGetFilenameDialog::CGetFilenameDialog(QWidget* parent)
     : CGetFilename1(parent, QStringLiteral("Get Filename and Origin"), 124)
 {
@@ -10,3 +12,5 @@ CGetFilenameDialog::CGetFilenameDialog(QWidget* parent)
     addEdit(kIdY, &m_strY, 79, 80, 40, 14);
     addOkCancel(129, 103, 129, 7);
 }
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace tavrel {
+
 CReadSdDialog::CReadSdDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Read bytes from SD Card"), 210, 70)
 {
@@ -11,3 +13,5 @@ CReadSdDialog::CReadSdDialog(QWidget* parent)
     setFirstFocus(m_edit, true);
     addOkCancel(153, 49, 97, 49);
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace tavrel {
+
 // "Read bytes from SD Card": how many bytes to read from the card's open file.
 class CReadSdDialog : public BoundDialog {
     Q_OBJECT
@@ -19,3 +21,5 @@ public:
 private:
     QLineEdit* m_edit;
 };
+
+} // namespace tavrel

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+namespace tavrel {
+
 CWriteSdDialog::CWriteSdDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("Write to SD Data Entry"), 260, 70)
 {
@@ -14,3 +16,5 @@ CWriteSdDialog::CWriteSdDialog(QWidget* parent)
     setFirstFocus(m_edit);
     addOkCancel(203, 49, 147, 49);
 }
+
+} // namespace tavrel

@@ -4,6 +4,8 @@
 
 class QPlainTextEdit;
 
+namespace tavrel {
+
 // "Write to SD Data Entry": the text to write into the card's open file.
 class CWriteSdDialog : public BoundDialog {
     Q_OBJECT
@@ -19,3 +21,5 @@ public:
 private:
     QPlainTextEdit* m_edit;
 };
+
+} // namespace tavrel

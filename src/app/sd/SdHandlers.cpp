@@ -15,7 +15,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-using namespace tavrel;
+namespace tavrel {
 
 namespace {
 
@@ -94,7 +94,7 @@ void onShowBitmap(CTavrel_InterfaceDlg& window)
 
 void onPrintScreen(CTavrel_InterfaceDlg& window)
 {
-    QMessageBox question(QMessageBox::NoIcon, AppInfo::kName,
+    QMessageBox question(QMessageBox::NoIcon, appinfo::kName,
                          QString::fromUtf8(kPrintScreenQuestion),
                          QMessageBox::Yes | QMessageBox::No, &window);
     if (question.exec() != QMessageBox::Yes)
@@ -123,3 +123,5 @@ void onGetFile(CTavrel_InterfaceDlg& window)
         return;
     window.runCommand(getFileFromSd, TransferParams{path.toStdString()});
 }
+
+} // namespace tavrel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavrel {
+
 class CTavrel_InterfaceDlg;
 
 // The card and file transfer buttons.
@@ -15,3 +17,5 @@ void onRunProgram(CTavrel_InterfaceDlg& window);
 void onPrintScreen(CTavrel_InterfaceDlg& window);
 void onSendFile(CTavrel_InterfaceDlg& window);
 void onGetFile(CTavrel_InterfaceDlg& window);
+
+} // namespace tavrel

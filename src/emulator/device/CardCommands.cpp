@@ -104,8 +104,8 @@ bool CardCommands::showBitmap(const Bytes& p)
 
 bool CardCommands::printScreen(const std::string& name)
 {
-    const Bytes file = screenBmp(m_state.screen);
-    return m_card.writeWhole(name, file);
+    screenBmp(m_state.screen, m_printBuffer);
+    return m_card.writeWhole(name, m_printBuffer);
 }
 
 std::unique_ptr<Conversation> CardCommands::receive(const Bytes& p, Bytes& out)

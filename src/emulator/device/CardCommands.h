@@ -26,6 +26,7 @@ private:
 
     DeviceState& m_state;
     SdCard& m_card;
+    Bytes m_printBuffer; // Print Screen's file, its memory kept between prints
 };
 
 } // namespace tavrel::module

@@ -1,5 +1,7 @@
 #include "ScreenBmp.h"
 
+#include <algorithm>
+
 namespace tavrel::module {
 
 namespace {
@@ -17,12 +19,22 @@ void put(std::uint8_t* at, std::uint32_t value, int bytes)
 
 std::vector<std::uint8_t> screenBmp(const Framebuffer& screen)
 {
+    std::vector<std::uint8_t> out;
+    screenBmp(screen, out);
+    return out;
+}
+
+void screenBmp(const Framebuffer& screen, std::vector<std::uint8_t>& out)
+{
     constexpr std::size_t w = Framebuffer::kWidth;
     constexpr std::size_t h = Framebuffer::kHeight;
     constexpr std::size_t stride = (w * 3 + 3) & ~std::size_t{3};
     constexpr std::size_t total = kHeaderSize + stride * h;
-    std::vector<std::uint8_t> out(total);
+    // Every byte is written below (the header's zero fields and the rows'
+    // padding too), so a buffer kept from an earlier screen needs no clearing.
+    out.resize(total);
     std::uint8_t* p = out.data();
+    std::fill_n(p, kHeaderSize, std::uint8_t{0});
     p[0] = 'B';
     p[1] = 'M';
     put(p + 2, total, 4);
@@ -48,8 +60,8 @@ std::vector<std::uint8_t> screenBmp(const Framebuffer& screen)
             row[1] = static_cast<std::uint8_t>((g << 2) | (g >> 4));
             row[2] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
         }
+        std::fill(row, p + kHeaderSize + (y + 1) * stride, std::uint8_t{0});
     }
-    return out;
 }
 
 } // namespace tavrel::module

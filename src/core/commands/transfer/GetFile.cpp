@@ -1,4 +1,3 @@
-#include "commands/SendableText.h"
 #include "commands/Stop.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
@@ -48,11 +47,7 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
 {
     ctx.op.setStatus("Getting file from SD...");
     const std::string name = fileNameOf(params.pcFile);
-    if (!isTransferName(name)) {
-        ctx.op.message("Long file names are not supported!");
-        return Outcome::Refused;
-    }
-    if (refuseZeroCharacter(name, ctx.op))
+    if (refuseTransferName(name, ctx.op))
         return Outcome::Refused;
     ReplacingFile part(params.pcFile);
     if (!part.ready()) {

@@ -1,4 +1,3 @@
-#include "commands/SendableText.h"
 #include "commands/Stop.h"
 #include "commands/sd/SdPackets.h"
 #include "commands/transfer/FileTransfer.h"
@@ -57,11 +56,7 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
 {
     ctx.op.setStatus("Sending file to SD...");
     const std::string name = fileNameOf(params.pcFile);
-    if (!isTransferName(name)) {
-        ctx.op.message("Long file names are not supported!");
-        return Outcome::Refused;
-    }
-    if (refuseZeroCharacter(name, ctx.op))
+    if (refuseTransferName(name, ctx.op))
         return Outcome::Refused;
     const std::filesystem::path path = localPath(params.pcFile);
     std::error_code ec;

@@ -1,5 +1,6 @@
 #include "commands/transfer/TransferName.h"
 
+#include "commands/SendableText.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
@@ -13,6 +14,15 @@ bool isTransferName(const std::string& fileName)
         return characterCount(fileName) <= kNameMax;
     return characterCount(fileName.substr(0, dot)) <= kNameMax &&
            characterCount(fileName.substr(dot + 1)) <= kExtensionMax;
+}
+
+bool refuseTransferName(const std::string& fileName, Operator& op)
+{
+    if (!isTransferName(fileName)) {
+        op.message("Long file names are not supported!");
+        return true;
+    }
+    return refuseZeroCharacter(fileName, op);
 }
 
 } // namespace tavrel

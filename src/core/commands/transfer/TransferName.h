@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/Operator.h"
+
 #include <string>
 
 namespace tavrel {
@@ -9,5 +11,10 @@ namespace tavrel {
 // 8 characters before it and 3 after it. Without a dot the whole name is the
 // name part. Folders along the path are not limited.
 bool isTransferName(const std::string& fileName);
+
+// Tells the operator why a transfer of `fileName` cannot start (too long for
+// the rule above, or a character that would go out as 0) and returns true;
+// false when the name may go out.
+bool refuseTransferName(const std::string& fileName, Operator& op);
 
 } // namespace tavrel
