@@ -141,6 +141,13 @@ TEST(OneClientE2E, overTcpASecondClientIsClosedAtOnceAndItsBytesNeverRun)
     ::close(second);
     EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
 
+    // The console's own open of the port fails as a port in use does.
+    OpenError refused;
+    EXPECT_EQ(TcpPort::open("socket://127.0.0.1:" + std::to_string(emu.port), "115200", refused),
+              nullptr);
+    EXPECT_EQ(refused.cause, kPortInUse);
+    EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
+
     // Not queued for later either: the next client finds the screen untouched.
     first.reset();
     std::unique_ptr<TcpPort> third = emu.open();
@@ -165,6 +172,12 @@ TEST(OneClientE2E, onTheLocalLinkASecondClientIsClosedUngreetedAndItsBytesNeverR
     offer(second, hello);
     EXPECT_TRUE(closedByPeer(second, 3000));
     ::close(second);
+    EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
+
+    // The console's own open of the port fails as a port in use does.
+    OpenError refused;
+    EXPECT_EQ(EmulatorPort::attachProgram(emulatorProgram(), "115200", true, refused), nullptr);
+    EXPECT_EQ(refused.cause, kPortInUse);
     EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
 
     first.reset();
@@ -213,8 +226,9 @@ TEST(OneClientE2E, aFiveSecondFloodCostsNoMemoryAndTheNextClientIsServed)
     EXPECT_GT(peakKb, 0);
     // Under AddressSanitizer the emulator's resident memory is mostly the
     // sanitizer's own shadow and quarantine, so the bound holds for the plain build.
-    if (!kSanitizedBuild)
+    if (!kSanitizedBuild) {
         EXPECT_LT(peakKb, 64 * 1024) << "peak resident memory after " << sent << " bytes";
+    }
 
     // The flood ends; once the emulator has read it all and let go, the next is served.
     ::shutdown(flood, SHUT_WR);

@@ -51,6 +51,17 @@ TEST(EmulatorOptions, aRateImpliesPacingAtTheLineRate)
     EXPECT_FALSE(parse({"--local", "/s"})->lineRate);
 }
 
+TEST(EmulatorOptions, theBesideOptionTakesTheConsoleRectangle)
+{
+    std::string error;
+    const auto ok = EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6,700,500"}, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->beside, (ScreenRect{5, 6, 700, 500}));
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x"}, error)->beside);
+    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6"}, error));
+    EXPECT_NE(error.find("--beside"), std::string::npos) << error;
+}
+
 TEST(IdleWatch, endsOnlyAfterTheWholeIdleTimeSinceTheLastUse)
 {
     IdleWatch idle(600'000, 1000);

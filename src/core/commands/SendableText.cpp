@@ -41,10 +41,14 @@ std::string zeroCharacterMessage(char32_t character)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    const std::string name =
-        showable(character) ? "\"" + utf8Of(character) + "\" (" + code + ")" : std::string(code);
-    return "The character " + name +
-           " cannot be sent: the module would receive it as a 0 byte, the end of the text.";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + string.
+    std::string text = "The character ";
+    if (showable(character))
+        text.append("\"").append(utf8Of(character)).append("\" (").append(code).append(")");
+    else
+        text.append(code);
+    return text.append(
+        " cannot be sent: the module would receive it as a 0 byte, the end of the text.");
 }
 
 bool refuseZeroCharacter(const std::string& utf8, Operator& op)

@@ -13,7 +13,6 @@ namespace tavrel {
 namespace {
 
 const char* const kCannotStart = "The module emulator could not be started: ";
-const char* const kInUse = "The port is in use by another program.";
 
 SteadyClock& machineClock()
 {
@@ -51,7 +50,7 @@ LinkSocket::Result EmulatorPort::connectAt(const std::string& address, const std
 {
     LinkSocket::Result r = LinkSocket::connect(address, textToLong(baudText), kWelcomeTimeoutMs);
     if (r.status == LinkSocket::Status::InUse)
-        error = {OpenStep::Create, kInUse};
+        error = {OpenStep::Create, kPortInUse};
     else if (r.status == LinkSocket::Status::Failed)
         error = {OpenStep::Create, r.cause};
     return r;

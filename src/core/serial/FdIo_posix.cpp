@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tavrel::fdio {
@@ -73,6 +74,17 @@ std::int64_t monotonicMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool peerClosed(int fd)
+{
+    char c;
+    for (;;) {
+        const ssize_t r = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r == 0 || (r < 0 && errno == ECONNRESET);
+    }
 }
 
 void closeFd(int fd)

@@ -50,4 +50,8 @@ struct OpenError {
     std::string cause; // plain words for the operator, may be empty
 };
 
+// The cause when another program holds the port (or the emulator already
+// serves another client).
+constexpr const char* kPortInUse = "The port is in use by another program.";
+
 } // namespace tavrel

@@ -44,7 +44,7 @@ std::string createCause(const std::string& path, int err)
         return permissionCause(path);
     case EBUSY:
     case EWOULDBLOCK:
-        return "The port is in use by another program.";
+        return kPortInUse;
     default:
         return std::strerror(err);
     }

@@ -44,6 +44,14 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, const std::strin
         error = {OpenStep::Create, cause};
         return nullptr;
     }
+    // A server of one client at a time (the emulator among them) closes a
+    // second connection at once, before reading a byte of it.
+    if (fdio::waitFor(fd, false, fdio::monotonicMs() + kRefusalWaitMs) != 0 &&
+        fdio::peerClosed(fd)) {
+        fdio::closeFd(fd);
+        error = {OpenStep::Create, kPortInUse};
+        return nullptr;
+    }
     std::unique_ptr<TcpPort> port(new TcpPort);
     port->m_fd = fd;
     port->modelLine(textToLong(baudText), clock);

@@ -20,7 +20,7 @@ std::string createCause(const std::string& portText, DWORD err)
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_BUSY:
-        return "The port is in use by another program.";
+        return kPortInUse;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
         return portText + " is not a valid port name.";

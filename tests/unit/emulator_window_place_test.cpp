@@ -1,13 +1,13 @@
 // Where the emulator's window opens beside the console that started it, and
 // how the rectangle it is given on its command line is read.
-#include "EmulatorOptions.h"
 #include "WindowPlace.h"
 
 #include <gtest/gtest.h>
 
-using namespace tavrel::emulator;
-
+namespace tavrel::test {
 namespace {
+
+using namespace tavrel::emulator;
 
 struct PlaceCase {
     const char* what;
@@ -17,8 +17,6 @@ struct PlaceCase {
     ScreenRect screen;
     ScreenPoint expected;
 };
-
-} // namespace
 
 TEST(EmulatorWindowPlace, opensBesideTheConsoleWhereThereIsRoom)
 {
@@ -74,13 +72,5 @@ TEST(EmulatorWindowPlace, readsTheConsoleRectangle)
         EXPECT_FALSE(parseScreenRect(bad)) << bad;
 }
 
-TEST(EmulatorWindowPlace, theBesideOptionTakesTheConsoleRectangle)
-{
-    std::string error;
-    const auto ok = EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6,700,500"}, error);
-    ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(ok->beside, (ScreenRect{5, 6, 700, 500}));
-    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x"}, error)->beside);
-    EXPECT_FALSE(EmulatorOptions::parse({"--local", "/tmp/x", "--beside", "5,6"}, error));
-    EXPECT_NE(error.find("--beside"), std::string::npos) << error;
-}
+} // namespace
+} // namespace tavrel::test
