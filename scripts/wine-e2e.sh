@@ -2,7 +2,10 @@
 # End to end on Windows under Wine: tavrel-cli.exe on COM5 against the Linux
 # tavrel-emulator, whose terminal Wine's COM5 is linked to. A drawing read back,
 # a full picture, a file sent to the card and fetched back, and a line that
-# hangs up in the middle of a transfer.
+# hangs up in the middle of a transfer. Then the "emulator" port: two runs of
+# tavrel-cli.exe share the user's lasting emulator (the Linux one, serving the
+# loopback link where tavrel-cli.exe looks for it), and a second client is
+# refused while one is attached.
 #   scripts/wine-e2e.sh LINUX_BIN WINDOWS_BIN   (WINEPREFIX set, wineserver up)
 set -euo pipefail
 linux_bin=$(cd "$1" && pwd)
@@ -11,9 +14,15 @@ windows_bin=$(cd "$2" && pwd)
 com5="$WINEPREFIX/dosdevices/com5"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine-e2e.XXXXXX")
 emulator_pid=""
+holder_pid=""
 passed=0
 
 stop_emulator() {
+    if [ -n "$holder_pid" ]; then
+        kill "$holder_pid" 2>/dev/null || true
+        wait "$holder_pid" 2>/dev/null || true
+        holder_pid=""
+    fi
     if [ -n "$emulator_pid" ]; then
         kill "$emulator_pid" 2>/dev/null || true
         wait "$emulator_pid" 2>/dev/null || true
@@ -39,11 +48,14 @@ start_emulator() {
     exit 1
 }
 
-# Runs tavrel-cli.exe on COM5 with a bound; prints its output, returns its status.
-cli() {
-    timeout 120 wine "$windows_bin/tavrel-cli.exe" --port COM5 "$@" </dev/null 2>&1 | tr -d '\r'
+# Runs tavrel-cli.exe on a port with a bound; prints its output, returns its status.
+cli_on() {
+    local port=$1
+    shift
+    timeout 120 wine "$windows_bin/tavrel-cli.exe" --port "$port" "$@" </dev/null 2>&1 | tr -d '\r'
     return "${PIPESTATUS[0]}"
 }
+cli() { cli_on COM5 "$@"; }
 
 check() { # NAME CONDITION-STATUS
     if [ "$2" -eq 0 ]; then
@@ -125,6 +137,97 @@ echo "$out" | tail -n 2
 [ "$status" -eq 3 ] && echo "$out" | grep -q "Operation aborted." && [ "$took" -lt 60 ]
 check "a hang-up during Send File ends it with its abort message (${took} s)" $?
 
+stop_emulator
+
+# The "emulator" port. tavrel-cli.exe looks for this user's lasting emulator
+# in %LOCALAPPDATA%\Tavrel\emulator, a file naming a loopback port and its
+# token; the Linux emulator serves exactly that with --local-tcp.
+local_appdata=$(wine cmd /c 'echo %LOCALAPPDATA%' </dev/null 2>/dev/null | tr -d '\r')
+link_folder=$(winepath -u "$local_appdata\\Tavrel" 2>/dev/null)
+link_file="$link_folder/emulator"
+mkdir -p "$link_folder" "$work/user-card"
+chmod 700 "$link_folder"
+"$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
+    >"$work/emulator.out" 2>&1 &
+emulator_pid=$!
+for _ in $(seq 100); do
+    [ -s "$link_file" ] && break
+    sleep 0.1
+done
+[ -s "$link_file" ] && [ "$(stat -c %a "$link_file")" = 600 ]
+check "the emulator names its port and token in a file only the user can read" $?
+
+cat >"$work/draw-user.txt" <<'SCRIPT'
+set-foreground 0 0 255
+set-pixel 40 30
+SCRIPT
+out=$(cli_on emulator --script "$(win_path "$work/draw-user.txt")") && status=0 || status=$?
+echo "$out" | tail -n 2
+[ "$status" -eq 0 ]
+check "a run on the emulator port draws on the user's emulator" $?
+out=$(cli_on emulator read-pixel 40 30) && status=0 || status=$?
+echo "$out" | tail -n 1
+[ "$status" -eq 0 ] && near "$(echo "$out" | pixels)" 0 0 1
+check "the next run on the emulator port reads the same module back" $?
+
+# A client of the link held open from Linux: with the token it is greeted; a
+# second tavrel-cli.exe is refused meanwhile; without the token nobody is.
+python3 - "$link_file" >"$work/holder.out" 2>&1 <<'PY' &
+import socket, sys, time
+port, token = open(sys.argv[1]).read().split()
+stranger = socket.create_connection(("127.0.0.1", int(port)))
+stranger.sendall(b"0" * 32 + b"\n")
+stranger.settimeout(5)
+print("stranger greeted" if stranger.recv(64) else "stranger hung up", flush=True)
+held = socket.create_connection(("127.0.0.1", int(port)))
+held.sendall(token.encode() + b"\n")
+held.settimeout(5)
+print("attached" if held.recv(64).startswith(b"tavrel-emulator link") else "refused", flush=True)
+held.sendall(b"tavrel-link 1 baud=115200\n")
+time.sleep(60)
+PY
+holder_pid=$!
+for _ in $(seq 100); do
+    grep -q "attached\|refused" "$work/holder.out" && break
+    sleep 0.1
+done
+cat "$work/holder.out"
+grep -qx "stranger hung up" "$work/holder.out" && grep -qx attached "$work/holder.out"
+check "a client without the token is hung up on; one with it is greeted" $?
+out=$(cli_on emulator read-pixel 40 30) && status=0 || status=$?
+echo "$out" | tail -n 1
+[ "$status" -ne 0 ] && echo "$out" | grep -q "The port is in use by another program."
+check "a second client while one is attached is told the port is in use" $?
+
+stop_emulator
+[ ! -e "$link_file" ]
+check "the emulator removes its link file when it ends" $?
+
+# At line rate the emulator holds the writer back; Windows keeps no count of
+# what it has not read, so the console reckons it from the rate and the socket
+# buffers, and the picture's acknowledgement is waited for from the right moment.
+"$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
+    --line-rate >"$work/emulator.out" 2>&1 &
+emulator_pid=$!
+for _ in $(seq 100); do
+    [ -s "$link_file" ] && break
+    sleep 0.1
+done
+python3 - "$work/band.bmp" <<'PY'
+import struct, sys
+w, h = 320, 60
+pixels = bytes((255, 0, 0)) * w * h  # B, G, R: blue
+header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + pixels)
+PY
+start=$(date +%s%N)
+out=$(cli_on emulator display-image "$(win_path "$work/band.bmp")" --depth 16) && status=0 || status=$?
+took_ms=$((($(date +%s%N) - start) / 1000000))
+echo "$out" | tail -n 1
+# 38412 bytes at 115200 baud take 3.3 s on the line.
+[ "$status" -eq 0 ] && echo "$out" | grep -q "> Command Acknowledged" && [ "$took_ms" -ge 3000 ]
+check "at line rate a picture of 38 KB is paced and acknowledged (${took_ms} ms)" $?
 stop_emulator
 echo "$passed" >"$windows_bin/../wine-e2e.count"
 echo "wine-e2e: $passed passed, 0 failed"

@@ -5,6 +5,7 @@
 #include "ScreenImage.h"
 #include "SignalPipe.h"
 #include "TcpLine.h"
+#include "TokenLine.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -113,6 +114,14 @@ bool Emulator::openLine(std::string& error)
         m_address = pty->path();
         m_line = std::move(pty);
         return m_options.link.empty() || makeLink(error);
+    }
+    if (!m_options.local.empty() && m_options.localTcp) {
+        std::unique_ptr<TokenLine> local = TokenLine::create(m_options.local, error);
+        if (!local)
+            return false;
+        m_address = m_options.local;
+        m_line = std::move(local);
+        return true;
     }
     if (!m_options.local.empty()) {
         std::unique_ptr<LocalLine> local = LocalLine::create(m_options.local, error);

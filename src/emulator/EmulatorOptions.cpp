@@ -76,6 +76,8 @@ const Option kOptions[] = {
     {"--link", [](EmulatorOptions& o, const std::string& v) { return setText(o.link, v); }},
     {"--tcp", [](EmulatorOptions& o, const std::string& v) { return parseTcp(v, o); }},
     {"--local", [](EmulatorOptions& o, const std::string& v) { return setText(o.local, v); }},
+    {"--local-tcp",
+     [](EmulatorOptions& o, const std::string& v) { return o.localTcp = setText(o.local, v); }},
     {"--sd", [](EmulatorOptions& o, const std::string& v) { return setText(o.sdFolder, v); }},
     {"--screenshot",
      [](EmulatorOptions& o, const std::string& v) { return setText(o.screenshot, v); }},
@@ -112,7 +114,7 @@ std::string conflicts(const EmulatorOptions& o)
 {
     const int lines = (o.pty ? 1 : 0) + (o.tcpPort >= 0 ? 1 : 0) + (o.local.empty() ? 0 : 1);
     if (lines != 1)
-        return "choose one line: --pty, --tcp HOST:PORT or --local PATH";
+        return "choose one line: --pty, --tcp HOST:PORT, --local PATH or --local-tcp FILE";
     if (!o.link.empty() && !o.pty)
         return "--link needs --pty";
     if (o.newCard && !o.sdFolder.empty())
@@ -167,6 +169,9 @@ const char* EmulatorOptions::usage()
            "  --tcp [HOST:]PORT   serve a TCP port (host 127.0.0.1 by default)\n"
            "  --local PATH        serve a local socket at PATH (the console's \"emulator\"\n"
            "                      port; the folder should let only this user in)\n"
+           "  --local-tcp FILE    the same link on a TCP port of 127.0.0.1, for systems\n"
+           "                      without local sockets (the console's \"emulator\" port on\n"
+           "                      Windows): its number and a token are written to FILE\n"
            "  --sd DIR            the SD card's folder (default: with --local the user's\n"
            "                      card in $XDG_DATA_HOME/tavrel/card, which lasts; otherwise\n"
            "                      a temporary folder, removed at exit)\n"

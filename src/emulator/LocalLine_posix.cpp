@@ -95,34 +95,13 @@ bool LocalLine::preambleDone(int fd)
 {
     if (m_helloDone)
         return true;
-    // Looked at first, so that no byte of the line is taken with the hello.
-    char peek[link::kMaxHello];
-    const std::size_t room = link::kMaxHello - m_hello.size();
-    const ssize_t n = ::recv(fd, peek, room, MSG_PEEK);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+    const Preamble got = takePreambleLine(fd, m_hello, link::kMaxHello);
+    if (got == Preamble::More)
         return false;
-    if (n <= 0) {
-        hangUp();
-        return false;
-    }
-    const void* end = std::memchr(peek, '\n', static_cast<std::size_t>(n));
-    const std::size_t take =
-        end ? static_cast<std::size_t>(static_cast<const char*>(end) - peek) + 1
-            : static_cast<std::size_t>(n);
-    char got[link::kMaxHello];
-    if (::recv(fd, got, take, 0) != static_cast<ssize_t>(take)) {
-        hangUp();
-        return false;
-    }
-    m_hello.append(got, end ? take - 1 : take);
-    if (!end) {
-        if (m_hello.size() >= link::kMaxHello)
-            hangUp(); // not a client of ours
-        return false;
-    }
-    const std::optional<long> baud = link::parseHello(m_hello);
+    const std::optional<long> baud =
+        got == Preamble::Done ? link::parseHello(m_hello) : std::nullopt;
     if (!baud) {
-        hangUp();
+        hangUp(); // not a client of ours, or it left
         return false;
     }
     m_baud = *baud;

@@ -2,6 +2,8 @@
 
 #include "Line.h"
 
+#include <string>
+
 namespace tavrel::emulator {
 
 // A listening stream socket that serves one client at a time. While one is
@@ -28,6 +30,12 @@ protected:
     // through (hanging up when it is wrong).
     virtual bool preambleDone(int fd) = 0;
     virtual void left() {}
+
+    enum class Preamble { More, Done, Bad };
+    // Takes the rest of one line of the client's preamble into `line` (without
+    // its line end), never a byte beyond it; Bad when the line grows past
+    // `max` bytes or the client left.
+    static Preamble takePreambleLine(int fd, std::string& line, std::size_t max);
 
 private:
     int m_listen;

@@ -1,6 +1,7 @@
 #include "SocketLine.h"
 
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -69,6 +70,32 @@ void SocketLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
         hangUp(); // the client left; wait for the next
         return;
     }
+}
+
+SocketLine::Preamble SocketLine::takePreambleLine(int fd, std::string& line, std::size_t max)
+{
+    // Looked at first, so that no byte of the line is taken with the preamble.
+    char peek[256];
+    const std::size_t room = max > line.size() ? max - line.size() : 0;
+    const std::size_t want = room < sizeof peek ? room : sizeof peek;
+    if (want == 0)
+        return Preamble::Bad;
+    const ssize_t n = ::recv(fd, peek, want, MSG_PEEK);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return Preamble::More;
+    if (n <= 0)
+        return Preamble::Bad;
+    const void* end = std::memchr(peek, '\n', static_cast<std::size_t>(n));
+    const std::size_t take =
+        end ? static_cast<std::size_t>(static_cast<const char*>(end) - peek) + 1
+            : static_cast<std::size_t>(n);
+    char got[sizeof peek];
+    if (::recv(fd, got, take, 0) != static_cast<ssize_t>(take))
+        return Preamble::Bad;
+    line.append(got, end ? take - 1 : take);
+    if (!end)
+        return line.size() >= max ? Preamble::Bad : Preamble::More;
+    return Preamble::Done;
 }
 
 void SocketLine::hangUp()

@@ -8,10 +8,11 @@
 namespace tavrel {
 
 // A helper program started by the console (the module emulator): run from an
-// argument list, never through a shell, with its standard input on /dev/null
-// and its standard output on a pipe from which the first line is read.
-// Destroying it ends the program (SIGTERM, then SIGKILL after a bounded wait)
-// and reaps it, so no zombie is left behind.
+// argument list, never through a shell, with its standard input on the null
+// device and its standard output on a pipe from which the first line is read.
+// Destroying it ends the program and reaps it: on POSIX SIGTERM, then SIGKILL
+// after a bounded wait, so no zombie is left behind; on Windows it is ended at
+// once, and a job object ends it too should the caller end first.
 class ChildProcess {
 public:
     static constexpr int kTermWaitMs = 2000;
@@ -23,9 +24,9 @@ public:
     start(const std::string& program, const std::vector<std::string>& args, std::string& error);
     // The same, but the program lives on by itself: in a session of its own
     // (a Ctrl-C at the caller's terminal does not reach it), not the caller's
-    // child (nothing to reap), its standard error into `logFile` (or
-    // /dev/null), its working folder "/". Only the first line is read from
-    // it; destroying the object leaves it running.
+    // child (nothing to reap), its standard error into `logFile` (or the null
+    // device), its working folder "/" (on Windows its own folder). Only the
+    // first line is read from it; destroying the object leaves it running.
     static std::unique_ptr<ChildProcess> startDetached(const std::string& program,
                                                        const std::vector<std::string>& args,
                                                        const std::string& logFile,
@@ -56,6 +57,11 @@ private:
     int m_out = -1;
     int m_status = 0;
     bool m_reaped = false;
+    // Windows only: the process, the job that ends it with its owner, and the
+    // read end of its output pipe.
+    void* m_process = nullptr;
+    void* m_job = nullptr;
+    void* m_outPipe = nullptr;
 };
 
 } // namespace tavrel

@@ -11,7 +11,7 @@
 namespace tavrel {
 
 // The built-in module: a local link to tavrel-emulator, found beside the
-// console's own program.
+// console's own program (see EmulatorProgram.h for its name on each system).
 //   "emulator": this user's lasting emulator, started when none runs
 //     (headless for the command line, with its window for the console). Closing
 //     the port only lets go of it: its screen, colours, card and open file stay.
@@ -21,7 +21,6 @@ class EmulatorPort : public Port {
 public:
     static constexpr const char* kName = "emulator";
     static constexpr const char* kNewName = "emulator:new";
-    static constexpr const char* kProgram = "tavrel-emulator";
     static constexpr int kStartTimeoutMs = 5000;
     static constexpr int kWelcomeTimeoutMs = 3000;
 

@@ -1,5 +1,7 @@
 #include "serial/LinkHello.h"
 
+#include <random>
+
 namespace tavrel::link {
 
 namespace {
@@ -30,6 +32,45 @@ std::optional<long> parseHello(std::string_view line)
     if (baud <= 0 || baud > kMaxBaud)
         return std::nullopt;
     return baud;
+}
+
+std::string addressFileText(const TcpAddress& address)
+{
+    return std::to_string(address.port) + " " + address.token + "\n";
+}
+
+std::optional<TcpAddress> parseAddressFile(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 5)
+        return std::nullopt;
+    TcpAddress address;
+    for (const char c : text.substr(0, space)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        address.port = address.port * 10 + (c - '0');
+    }
+    const std::string_view token = text.substr(space + 1);
+    if (address.port <= 0 || address.port > 65535 || token.size() != kTokenLength ||
+        token.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return std::nullopt;
+    address.token = std::string(token);
+    return address;
+}
+
+std::string newToken()
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device random; // the system's random source on Linux and Windows
+    std::string token;
+    while (token.size() < kTokenLength) {
+        unsigned bits = random();
+        for (int i = 0; i < 8 && token.size() < kTokenLength; ++i, bits >>= 4)
+            token += kDigits[bits & 15];
+    }
+    return token;
 }
 
 } // namespace tavrel::link

@@ -19,4 +19,27 @@ std::string helloLine(long baud);
 // The rate a hello line (without its line end) names; nullopt when it is not one.
 std::optional<long> parseHello(std::string_view line);
 
+// Where the system has no local sockets (Windows), the link is a TCP port on
+// 127.0.0.1. The emulator writes its port and a random token to a file only
+// the user can read ("PORT TOKEN\n"); a client first sends the token as a
+// line of its own, and only a client that knows it is greeted. Anyone on the
+// machine can reach the port, but only this user can read the token.
+inline constexpr std::size_t kTokenLength = 32; // hexadecimal digits
+// The socket buffer each end asks for (the client's send buffer, the
+// emulator's receive buffer), so that a writer cannot run far ahead of the
+// emulator; and a bound on what both may hold together, as systems round the
+// sizes up (measured under Wine on Linux: 12.5 KiB).
+inline constexpr int kTcpBuffer = 4096;
+inline constexpr long kTcpHeldAtMost = 4 * kTcpBuffer;
+
+struct TcpAddress {
+    int port = 0;
+    std::string token;
+};
+std::string addressFileText(const TcpAddress& address);
+// The address a link file holds; nullopt when it is not one.
+std::optional<TcpAddress> parseAddressFile(std::string_view text);
+// A new token from the system's random source.
+std::string newToken();
+
 } // namespace tavrel::link

@@ -1,6 +1,7 @@
 #include "serial/EmulatorPort.h"
 
 #include "protocol/Numbers.h"
+#include "serial/EmulatorProgram.h"
 #include "serial/ExecutableFolder.h"
 #include "serial/Timeouts.h"
 
@@ -36,7 +37,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
                  std::string(kCannotStart) + "the console's own folder is unknown."};
         return nullptr;
     }
-    const std::string program = folder + "/" + kProgram;
+    const std::string program = folder + "/" + emulatorprogram::fileName();
     if (portText == kNewName)
         return openProgram(program, baudText, headless, error);
     if (headless)
@@ -95,7 +96,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
     const std::unique_ptr<StartLock> lock = StartLock::take(place->folder, kStartTimeoutMs * 2);
     r = connectAt(place->address, baudText, error);
     if (r.status == LinkSocket::Status::Absent) {
-        std::vector<std::string> args{"--local", place->address};
+        std::vector<std::string> args{emulatorprogram::linkOption(), place->address};
         if (headless)
             args.push_back("--headless");
         else if (!beside.empty())
@@ -134,9 +135,11 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
         return nullptr;
     }
     // The emulator ends by itself should this process end without closing it.
-    std::unique_ptr<ChildProcess> child = ChildProcess::start(
-        program, {"--local", place->address, "--new-card", "--headless", "--parent", processId()},
-        why);
+    std::unique_ptr<ChildProcess> child =
+        ChildProcess::start(program,
+                            {emulatorprogram::linkOption(), place->address, "--new-card",
+                             "--headless", "--parent", processId()},
+                            why);
     std::string address;
     if (!child || !child->readFirstLine(kStartTimeoutMs, address, why)) {
         child.reset();

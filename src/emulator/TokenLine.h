@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SocketLine.h"
+
+#include <memory>
+#include <string>
+
+namespace tavrel::emulator {
+
+// The local link where the system has no local sockets (the console's
+// "emulator" port on Windows): a TCP port on 127.0.0.1 whose number and a
+// random token are written to a file only this user can read. A client first
+// sends the token as a line; only then is it greeted and names its rate in a
+// hello line, as on the local socket. A client without the token is hung up
+// on. The file is removed again when the line goes.
+class TokenLine : public SocketLine {
+public:
+    // Null with the reason in `error`, also when another emulator already
+    // serves the port the file names; a file left by one that ended is replaced.
+    static std::unique_ptr<TokenLine> create(const std::string& file, std::string& error);
+    ~TokenLine() override;
+
+    long clientBaud() const override { return m_baud; }
+
+protected:
+    bool adopted(int fd) override;
+    bool preambleDone(int fd) override;
+    void left() override;
+
+private:
+    TokenLine(int listenFd, std::string file, std::string text)
+        : SocketLine(listenFd), m_file(std::move(file)), m_text(std::move(text))
+    {
+    }
+    std::string m_file;
+    std::string m_text; // what the file says: our port and token
+    std::string m_token;
+    std::string m_line; // the preamble line so far
+    bool m_greeted = false;
+    bool m_helloDone = false;
+    long m_baud = 0;
+};
+
+} // namespace tavrel::emulator
