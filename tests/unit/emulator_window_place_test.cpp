@@ -57,8 +57,9 @@ TEST(EmulatorWindowPlace, opensBesideTheConsoleWhereThereIsRoom)
         // Never over the console when a side has room for the window.
         const bool fitsASide = c.screen.right() - c.console.right() - 8 >= c.width ||
                                c.console.x - 8 - c.screen.x >= c.width;
-        if (fitsASide)
+        if (fitsASide) {
             EXPECT_TRUE(p.x >= c.console.right() || p.x + c.width <= c.console.x) << c.what;
+        }
     }
 }
 
