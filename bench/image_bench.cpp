@@ -5,9 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace tavrel::bench {
 namespace {
-
-using namespace tavrel;
 
 const RgbImage& photograph()
 {
@@ -65,3 +64,4 @@ BENCHMARK(BM_NoResizeTo16Bits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace tavrel::bench

@@ -44,12 +44,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace tavrel;
-using tavrel::bench::QuietOperator;
+namespace tavrel::bench {
+namespace {
+
 using WallClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-namespace {
 
 constexpr long kBaud = 115200;
 constexpr std::size_t kBytes = 12 + 320 * 240 * 2;
@@ -326,9 +325,11 @@ bool unpacedRun(int rounds)
 }
 
 } // namespace
+} // namespace tavrel::bench
 
 int main(int argc, char** argv)
 {
+    using namespace tavrel::bench;
     const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
     bool ok = unpacedRun(50);
     if (!skipPaced) {

@@ -12,10 +12,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace tavrel::bench {
 namespace {
-
-using namespace tavrel;
-using tavrel::bench::QuietOperator;
 
 // A line that takes every byte and answers 6 at once.
 class InstantPort : public Port {
@@ -80,3 +78,4 @@ BENCHMARK(BM_UploadIntoTrafficLog)->Arg(16)->Arg(24)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_UploadIntoTraceFile)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace tavrel::bench

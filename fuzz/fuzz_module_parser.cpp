@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+namespace tavrel::test {
 namespace {
 
 // Saving a file waits for the disk; a card in memory keeps the runs fast.
@@ -64,10 +65,11 @@ tavrel::module::Module& moduleAtPowerOn(bool nakAll)
 }
 
 } // namespace
+} // namespace tavrel::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    tavrel::module::Module& module = moduleAtPowerOn(size > 0 && data[0] == 0xFF);
+    tavrel::module::Module& module = tavrel::test::moduleAtPowerOn(size > 0 && data[0] == 0xFF);
     std::size_t answered = 0;
     module.setSink([&](const std::uint8_t*, std::size_t n) { answered += n; });
     std::int64_t now = 0;

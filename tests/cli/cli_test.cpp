@@ -14,8 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -394,3 +393,5 @@ TEST(CliRunner, APictureOver100MegapixelsIsRefusedNamingItsSize)
         EXPECT_EQ(cli.stdoutText(), std::string("[message] ") + kTooLargeMessage + "\n");
     }
 }
+
+} // namespace tavrel::test

@@ -23,8 +23,7 @@
 
 #include <memory>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -242,5 +241,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(AuxioDialogsTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::AuxioDialogsTest)
 #include "auxio_dialogs_test.moc"

@@ -10,9 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using tavrel::ColorRef;
-using tavrel::CXColourPicker;
-using tavrel::CXColourPopup;
+namespace tavrel::test {
 
 namespace {
 
@@ -224,5 +222,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ColourPickerTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::ColourPickerTest)
 #include "colourpicker_test.moc"

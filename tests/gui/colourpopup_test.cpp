@@ -11,8 +11,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-using tavrel::ColorRef;
-using tavrel::CXColourPopup;
+namespace tavrel::test {
 
 namespace {
 
@@ -397,5 +396,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ColourPopupTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::ColourPopupTest)
 #include "colourpopup_test.moc"

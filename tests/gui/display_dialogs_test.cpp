@@ -20,8 +20,7 @@
 #include <functional>
 #include <memory>
 
-using namespace tavrel;
-using tavrel::test::control;
+namespace tavrel::test {
 
 namespace {
 
@@ -157,5 +156,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(DisplayDialogsTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::DisplayDialogsTest)
 #include "display_dialogs_test.moc"

@@ -22,8 +22,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -334,5 +333,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(DisplayHandlersTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::DisplayHandlersTest)
 #include "display_handlers_test.moc"

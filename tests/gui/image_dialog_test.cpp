@@ -29,8 +29,7 @@
 #include <functional>
 #include <memory>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -424,5 +423,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImageDialogTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::ImageDialogTest)
 #include "image_dialog_test.moc"

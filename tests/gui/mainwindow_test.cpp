@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -290,5 +289,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::MainWindowTest)
 #include "mainwindow_test.moc"

@@ -20,8 +20,7 @@
 
 #include <functional>
 
-using namespace tavrel;
-using tavrel::test::control;
+namespace tavrel::test {
 
 namespace {
 
@@ -208,5 +207,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(SdDialogsTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::SdDialogsTest)
 #include "sd_dialogs_test.moc"

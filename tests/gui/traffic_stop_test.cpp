@@ -12,8 +12,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -167,5 +166,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TrafficStopTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::TrafficStopTest)
 #include "traffic_stop_test.moc"

@@ -30,8 +30,7 @@
 #include <functional>
 #include <memory>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -373,5 +372,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowHandlingTest)
+} // namespace tavrel::test
+
+QTEST_MAIN(tavrel::test::WindowHandlingTest)
 #include "window_handling_test.moc"

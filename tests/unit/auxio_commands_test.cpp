@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -345,3 +344,5 @@ TEST(AuxioCommands, WithNoPortEveryCommandReportsAtOnce)
         EXPECT_LE(clock.nowMs(), 10); // only the fixed pause before a status byte
     }
 }
+
+} // namespace tavrel::test

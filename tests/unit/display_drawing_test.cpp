@@ -15,12 +15,8 @@
 
 #include <functional>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::VirtualClock;
 
 using DrawRun = std::function<Outcome(CommandContext&)>;
 
@@ -254,4 +250,4 @@ TEST_F(DisplayDrawingTest, setPixelDropsALateStatusByteBeforeSendingButDrawLineT
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -9,12 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::VirtualClock;
 
 // Also notes what the status window held while the viewer was open.
 class ViewerOperator : public RecordingOperator {
@@ -233,4 +229,4 @@ TEST_F(DisplayGeneralTest, anIdentityTextOfExactly64KiBIsWhole)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -8,12 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::VirtualClock;
 
 class DisplayTextTest : public ::testing::Test {
 protected:
@@ -211,4 +207,4 @@ TEST_F(DisplayTextTest, aCharacterThatWouldGoOutAsZeroIsRefusedBeforeAnythingIsS
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tavrel;
+namespace tavrel::test {
 
 TEST(SixteenBitArgument, SendsTheLowSixteenBitsLowByteFirst)
 {
@@ -158,3 +158,5 @@ TEST(WholeInteger, TakesOnlyAWholeIntegerAsTheWindowsIntegerFieldsDo)
     for (const auto& c : cases)
         EXPECT_EQ(wholeInteger(c.text), c.value) << '"' << c.text << '"';
 }
+
+} // namespace tavrel::test

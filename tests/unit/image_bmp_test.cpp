@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -251,4 +251,4 @@ TEST(Bmp, FilesAreWrittenWholeOrNotAtAll)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

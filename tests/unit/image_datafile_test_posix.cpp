@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST(ImageDataFile, AWriteThatFailsPartWayLeavesTheOldFileAndNoPiece)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

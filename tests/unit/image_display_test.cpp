@@ -9,12 +9,8 @@
 #include <regex>
 #include <utility>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::VirtualClock;
 
 // Notes every pause with the number of bytes written before it.
 class PauseClock : public VirtualClock {
@@ -214,4 +210,4 @@ TEST_F(DisplayImageTest, LogLineAlwaysListsExactlyTenBytes)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 // Every pixel tells where it came from: red and green the low bits of x and y,
@@ -95,4 +95,4 @@ TEST(Fitting, AnEmptySourceStaysEmpty)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,4 +56,4 @@ TEST(ImageDataFile, HeaderThenPixels)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

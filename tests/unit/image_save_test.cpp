@@ -12,12 +12,10 @@
 
 #include <filesystem>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RecordingOperator;
-using test::ScratchFolder;
 
 using SaveProcedure = Outcome (*)(const SavePictureParams&, Operator&);
 
@@ -108,4 +106,4 @@ TEST(ReplacingFile, TargetChangesOnlyAtCommit)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

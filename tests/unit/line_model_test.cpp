@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::VirtualClock;
 
 struct LineCase {
     long baud;
@@ -104,4 +102,4 @@ TEST(LineModel, ALineWithoutARateIsAlwaysIdle)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

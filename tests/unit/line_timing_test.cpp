@@ -12,13 +12,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::ScratchFolder;
-using test::VirtualClock;
 
 RgbImage grey(int w, int h)
 {
@@ -175,4 +170,4 @@ TEST(LineTiming, EachBlockOfASendIsAcknowledgedAfterItHasLeft)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

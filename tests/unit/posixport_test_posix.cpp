@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace tavrel;
+namespace tavrel::test {
 using WallClock = std::chrono::steady_clock;
 
 namespace {
@@ -235,3 +235,5 @@ TEST(PosixPort, APseudoTerminalDrainsByTheLineModelAtTheChosenRate)
         EXPECT_EQ(clock.nowUs() - 1'000'000, c.waitUs) << c.baud;
     }
 }
+
+} // namespace tavrel::test

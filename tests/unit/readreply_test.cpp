@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tavrel;
-using namespace tavrel::test;
+namespace tavrel::test {
 
 namespace {
 
@@ -91,3 +90,5 @@ TEST(ClearScreen, ALateStatusByteAnswersTheNextCommandThatDoesNotDiscard)
     EXPECT_EQ(b.op.status(), "Erase Screen: 126,71,69 : 3 bytes written\r\n> Command Acknowledged");
     EXPECT_EQ(b.port.pending(), 1u); // the module's 15 waits for whoever reads next
 }
+
+} // namespace tavrel::test

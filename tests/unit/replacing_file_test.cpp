@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ TEST(ReplacingFile, ATemporaryFileNeverCommittedIsRemoved)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -13,12 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::VirtualClock;
 
 using Procedure = std::function<Outcome(CommandContext&)>;
 
@@ -298,4 +294,4 @@ TEST_F(SdCommandTest, WithNoPortOpenTheLogShowsNoBytesAndNoResponseAtOnce)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::VirtualClock;
 
 // Notes every pause, and the status text at the moment the viewer opens.
 class PauseClock : public VirtualClock {
@@ -203,4 +200,4 @@ TEST_F(SdReadingTest, ReadCountsOutsideZeroTo255AreRefused)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

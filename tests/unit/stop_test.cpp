@@ -18,13 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::FakePort;
-using test::RecordingOperator;
-using test::ScratchFolder;
-using test::VirtualClock;
 
 // Answers "stop" from its n-th question on (counting from 1).
 class StoppingOperator : public RecordingOperator {
@@ -182,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-using namespace tavrel;
+namespace tavrel::test {
 
 namespace {
 
@@ -122,3 +122,5 @@ TEST(TcpPort, DrainsByTheLineModelAtTheChosenRate)
         EXPECT_FALSE(port->drain()) << "a line that is gone does not drain";
     }
 }
+
+} // namespace tavrel::test

@@ -13,12 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
-
-using test::Bytes;
-using test::FakePort;
-using test::VirtualClock;
 
 struct Collected : TrafficSink {
     std::vector<TrafficChunk> chunks;
@@ -200,4 +196,4 @@ TEST(TraceFile, WritesTheTraceOfEveryChunk)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

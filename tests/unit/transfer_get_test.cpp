@@ -18,14 +18,10 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FakePort;
-using test::RecordingOperator;
-using test::ScratchFolder;
-using test::VirtualClock;
 using Events = std::vector<std::string>;
 
 // What the module sends: [0] answers the request (6, the length, the first
@@ -286,4 +282,4 @@ TEST_F(GetFileTest, WithNoPortOpenItStopsAtTheFirstAcknowledgementAndMakesNoFile
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

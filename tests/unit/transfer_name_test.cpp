@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 TEST(TransferName, EightPlusThreeCountedPartByPart)
@@ -43,4 +43,4 @@ TEST(TransferName, TheNameIsTheLastPartOfThePath)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

@@ -15,14 +15,10 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FakePort;
-using test::RecordingOperator;
-using test::ScratchFolder;
-using test::VirtualClock;
 using Events = std::vector<std::string>;
 
 Bytes counting(std::size_t n)
@@ -237,4 +233,4 @@ TEST_F(SendFileTest, WithNoPortOpenItStopsAtTheFirstAcknowledgement)
 }
 
 } // namespace
-} // namespace tavrel
+} // namespace tavrel::test

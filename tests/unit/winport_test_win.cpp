@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-using namespace tavrel;
+namespace tavrel::test {
 
 namespace {
 
@@ -261,3 +261,5 @@ TEST(WinPort, DrainWaitsForTheTransmitQueueWithinTheWriteTimeout)
 }
 
 } // namespace
+
+} // namespace tavrel::test
