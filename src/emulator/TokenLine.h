@@ -37,7 +37,7 @@ private:
     std::string m_text; // what the file says: our port and token
     std::string m_token;
     std::string m_welcome; // the proof and the greeting
-    std::string m_line; // the preamble line so far
+    std::string m_line;    // the preamble line so far
     bool m_greeted = false;
     bool m_helloDone = false;
     long m_baud = 0;
