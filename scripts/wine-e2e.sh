@@ -141,7 +141,7 @@ stop_emulator
 
 # The "emulator" port. tavrel-cli.exe looks for this user's lasting emulator
 # in %LOCALAPPDATA%\Tavrel\emulator, a file naming a loopback port and its
-# token; the Linux emulator serves exactly that with --local-tcp.
+# tokens; the Linux emulator serves exactly that with --local-tcp.
 local_appdata=$(wine cmd /c 'echo %LOCALAPPDATA%' </dev/null 2>/dev/null | tr -d '\r')
 link_folder=$(winepath -u "$local_appdata\\Tavrel" 2>/dev/null)
 link_file="$link_folder/emulator"
@@ -155,7 +155,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$link_file" ] && [ "$(stat -c %a "$link_file")" = 600 ]
-check "the emulator names its port and token in a file only the user can read" $?
+check "the emulator names its port and tokens in a file only the user can read" $?
 
 cat >"$work/draw-user.txt" <<'SCRIPT'
 set-foreground 0 0 255
@@ -170,11 +170,12 @@ echo "$out" | tail -n 1
 [ "$status" -eq 0 ] && near "$(echo "$out" | pixels)" 0 0 1
 check "the next run on the emulator port reads the same module back" $?
 
-# A client of the link held open from Linux: with the token it is greeted; a
-# second tavrel-cli.exe is refused meanwhile; without the token nobody is.
+# A client of the link held open from Linux: with the token it is answered
+# with the emulator's token and greeted; a second tavrel-cli.exe is refused
+# meanwhile; without the token nobody is.
 python3 - "$link_file" >"$work/holder.out" 2>&1 <<'PY' &
 import socket, sys, time
-port, token = open(sys.argv[1]).read().split()
+port, token, proof = open(sys.argv[1]).read().split()
 stranger = socket.create_connection(("127.0.0.1", int(port)))
 stranger.sendall(b"0" * 32 + b"\n")
 stranger.settimeout(5)
@@ -182,7 +183,14 @@ print("stranger greeted" if stranger.recv(64) else "stranger hung up", flush=Tru
 held = socket.create_connection(("127.0.0.1", int(port)))
 held.sendall(token.encode() + b"\n")
 held.settimeout(5)
-print("attached" if held.recv(64).startswith(b"tavrel-emulator link") else "refused", flush=True)
+welcome = (proof + "\ntavrel-emulator link 1\n").encode()
+answer = b""
+while len(answer) < len(welcome):
+    more = held.recv(len(welcome) - len(answer))
+    if not more:
+        break
+    answer += more
+print("attached" if answer == welcome else "refused", flush=True)
 held.sendall(b"tavrel-link 1 baud=115200\n")
 time.sleep(60)
 PY
@@ -202,6 +210,44 @@ check "a second client while one is attached is told the port is in use" $?
 stop_emulator
 [ ! -e "$link_file" ]
 check "the emulator removes its link file when it ends" $?
+
+# A program that took over the port a stale link file names, without the
+# emulator's token: the client stops at its greeting and sends it nothing
+# of the line's.
+python3 - "$link_file" "$work/squatter.got" >"$work/squatter.out" 2>&1 <<'PY' &
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+with open(sys.argv[1], "w") as f:
+    f.write("%d %s %s\n" % (s.getsockname()[1], "1" * 32, "2" * 32))
+c, _ = s.accept()
+c.settimeout(2)
+got = c.recv(33)
+c.sendall(b"tavrel-emulator link 1\n")
+try:
+    while True:
+        more = c.recv(4096)
+        if not more:
+            break
+        got += more
+except socket.timeout:
+    pass
+open(sys.argv[2], "wb").write(got)
+PY
+holder_pid=$!
+for _ in $(seq 100); do
+    [ -s "$link_file" ] && break
+    sleep 0.1
+done
+out=$(cli_on emulator set-pixel 1 1) && status=0 || status=$?
+echo "$out" | tail -n 1
+wait "$holder_pid" || true
+holder_pid=""
+rm -f "$link_file"
+[ "$status" -ne 0 ] && echo "$out" | grep -q "Something other than the module emulator answered." &&
+    [ "$(cat "$work/squatter.got")" = "$(printf '1%.0s' $(seq 32))" ]
+check "a program on a stale port without the emulator's token gets nothing of the line" $?
 
 # At line rate the emulator holds the writer back; Windows keeps no count of
 # what it has not read, so the console reckons it from the rate and the socket

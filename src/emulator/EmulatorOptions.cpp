@@ -171,7 +171,7 @@ const char* EmulatorOptions::usage()
            "                      port; the folder should let only this user in)\n"
            "  --local-tcp FILE    the same link on a TCP port of 127.0.0.1, for systems\n"
            "                      without local sockets (the console's \"emulator\" port on\n"
-           "                      Windows): its number and a token are written to FILE\n"
+           "                      Windows): its number and tokens are written to FILE\n"
            "  --sd DIR            the SD card's folder (default: with --local the user's\n"
            "                      card in $XDG_DATA_HOME/tavrel/card, which lasts; otherwise\n"
            "                      a temporary folder, removed at exit)\n"

@@ -8,11 +8,12 @@
 namespace tavrel::emulator {
 
 // The local link where the system has no local sockets (the console's
-// "emulator" port on Windows): a TCP port on 127.0.0.1 whose number and a
-// random token are written to a file only this user can read. A client first
-// sends the token as a line; only then is it greeted and names its rate in a
-// hello line, as on the local socket. A client without the token is hung up
-// on. The file is removed again when the line goes.
+// "emulator" port on Windows): a TCP port on 127.0.0.1 whose number and two
+// random tokens are written to a file only this user can read. A client first
+// sends its token as a line; only then is it answered with the emulator's
+// token and greeted, and names its rate in a hello line, as on the local
+// socket. A client without the token is hung up on. The file is removed again
+// when the line goes.
 class TokenLine : public SocketLine {
 public:
     // Null with the reason in `error`, also when another emulator already
@@ -35,7 +36,8 @@ private:
     std::string m_file;
     std::string m_text; // what the file says: our port and token
     std::string m_token;
-    std::string m_line; // the preamble line so far
+    std::string m_welcome; // the proof and the greeting
+    std::string m_line;    // the preamble line so far
     bool m_greeted = false;
     bool m_helloDone = false;
     long m_baud = 0;

@@ -95,7 +95,7 @@ std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::strin
             ::close(fd);
         return nullptr;
     }
-    link::TcpAddress address{ntohs(addr.sin_port), link::newToken()};
+    const link::TcpAddress address{ntohs(addr.sin_port), link::newToken(), link::newToken()};
     const std::string text = link::addressFileText(address);
     if (!writePrivately(file, text, error)) {
         ::close(fd);
@@ -103,6 +103,7 @@ std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::strin
     }
     std::unique_ptr<TokenLine> line(new TokenLine(fd, file, text));
     line->m_token = address.token;
+    line->m_welcome = link::tcpWelcome(address);
     return line;
 }
 
@@ -131,8 +132,8 @@ bool TokenLine::preambleDone(int fd)
     if (got == Preamble::Done && !m_greeted && sameSecret(m_line, m_token)) {
         m_greeted = true;
         m_line.clear();
-        const ssize_t w = ::send(fd, link::kWelcome.data(), link::kWelcome.size(), MSG_NOSIGNAL);
-        if (w == static_cast<ssize_t>(link::kWelcome.size())) // an empty socket takes it whole
+        const ssize_t w = ::send(fd, m_welcome.data(), m_welcome.size(), MSG_NOSIGNAL);
+        if (w == static_cast<ssize_t>(m_welcome.size())) // an empty socket takes it whole
             return preambleDone(fd);
     } else if (got == Preamble::Done && m_greeted) {
         if (const std::optional<long> baud = link::parseHello(m_line)) {

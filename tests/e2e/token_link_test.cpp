@@ -1,7 +1,8 @@
 // The emulator's link on loopback TCP (--local-tcp FILE), what the console's
-// "emulator" port uses on Windows: the port and token in a file only the user
-// can read, only a client with the token greeted, one client at a time, and
-// the file gone when the emulator ends.
+// "emulator" port uses on Windows: the port and tokens in a file only the user
+// can read, only a client with the token answered (with the emulator's own
+// token, then the greeting), one client at a time, and the file gone when the
+// emulator ends.
 
 #include "EmulatorProcess.h"
 #include "serial/LinkHello.h"
@@ -105,7 +106,8 @@ protected:
         if (fd < 0)
             return -1;
         say(fd, m_address.token + "\n");
-        if (hear(fd, link::kWelcome.size(), 3000) != link::kWelcome) {
+        const std::string welcome = link::tcpWelcome(m_address);
+        if (hear(fd, welcome.size(), 3000) != welcome) {
             ::close(fd);
             return -1;
         }

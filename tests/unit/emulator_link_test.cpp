@@ -20,36 +20,43 @@ TEST(LinkHello, theHelloLineNamesTheRateAndIsReadBack)
     EXPECT_EQ(link::parseHello("tavrel-link 1 baud=300"), 300);
 }
 
-TEST(LinkAddressFile, thePortAndTokenAreReadBack)
+TEST(LinkAddressFile, thePortAndTokensAreReadBack)
 {
-    const std::string token(link::kTokenLength, 'a');
-    const link::TcpAddress written{48759, "0123456789abcdef0123456789abcdef"};
+    const link::TcpAddress written{48759, "0123456789abcdef0123456789abcdef",
+                                   "fedcba9876543210fedcba9876543210"};
     const std::string text = link::addressFileText(written);
-    EXPECT_EQ(text, "48759 0123456789abcdef0123456789abcdef\n");
+    EXPECT_EQ(text, "48759 0123456789abcdef0123456789abcdef fedcba9876543210fedcba9876543210\n");
     const std::optional<link::TcpAddress> read = link::parseAddressFile(text);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->port, 48759);
     EXPECT_EQ(read->token, written.token);
-    EXPECT_TRUE(link::parseAddressFile("1 " + token).has_value()); // without its line end
+    EXPECT_EQ(read->proof, written.proof);
+    EXPECT_EQ(link::tcpWelcome(written),
+              "fedcba9876543210fedcba9876543210\ntavrel-emulator link 1\n");
+    const std::string token(link::kTokenLength, 'a');
+    EXPECT_TRUE(link::parseAddressFile("1 " + token + " " + token).has_value()); // no line end
 }
 
 TEST(LinkAddressFile, anythingElseNamesNoEmulator)
 {
-    const std::string token(link::kTokenLength, 'a');
+    const std::string t(link::kTokenLength, 'a');
+    const std::string two = t + " " + t;
     const std::vector<std::string> texts{std::string(),
                                          "48759",
                                          "48759 ",
-                                         " " + token,
-                                         "0 " + token,
-                                         "65536 " + token,
-                                         "123456 " + token,
-                                         "-1 " + token,
-                                         "48759 " + token.substr(1),
-                                         "48759 " + token + "0",
-                                         "48759 " + token.substr(1) + "G",
-                                         "48759  " + token,
-                                         "48759 " + token + "\n\n",
-                                         "host:48759 " + token};
+                                         "48759 " + t, // one token only
+                                         " " + two,
+                                         "0 " + two,
+                                         "65536 " + two,
+                                         "123456 " + two,
+                                         "-1 " + two,
+                                         "48759 " + t.substr(1) + " " + t,
+                                         "48759 " + t + " " + t + "0",
+                                         "48759 " + t + " " + t.substr(1) + "G",
+                                         "48759 " + t + "  " + t.substr(1),
+                                         "48759  " + two,
+                                         "48759 " + two + "\n\n",
+                                         "host:48759 " + two};
     for (const std::string& text : texts)
         EXPECT_FALSE(link::parseAddressFile(text).has_value()) << '"' << text << '"';
 }

@@ -36,7 +36,7 @@ std::optional<long> parseHello(std::string_view line)
 
 std::string addressFileText(const TcpAddress& address)
 {
-    return std::to_string(address.port) + " " + address.token + "\n";
+    return std::to_string(address.port) + " " + address.token + " " + address.proof + "\n";
 }
 
 std::optional<TcpAddress> parseAddressFile(std::string_view text)
@@ -52,12 +52,23 @@ std::optional<TcpAddress> parseAddressFile(std::string_view text)
             return std::nullopt;
         address.port = address.port * 10 + (c - '0');
     }
-    const std::string_view token = text.substr(space + 1);
-    if (address.port <= 0 || address.port > 65535 || token.size() != kTokenLength ||
-        token.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+    const auto isToken = [](std::string_view t) {
+        return t.size() == kTokenLength &&
+               t.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    };
+    const std::string_view tokens = text.substr(space + 1);
+    if (address.port <= 0 || address.port > 65535 || tokens.size() != 2 * kTokenLength + 1 ||
+        tokens[kTokenLength] != ' ' || !isToken(tokens.substr(0, kTokenLength)) ||
+        !isToken(tokens.substr(kTokenLength + 1)))
         return std::nullopt;
-    address.token = std::string(token);
+    address.token = std::string(tokens.substr(0, kTokenLength));
+    address.proof = std::string(tokens.substr(kTokenLength + 1));
     return address;
+}
+
+std::string tcpWelcome(const TcpAddress& address)
+{
+    return address.proof + "\n" + std::string(kWelcome);
 }
 
 std::string newToken()

@@ -20,10 +20,13 @@ std::string helloLine(long baud);
 std::optional<long> parseHello(std::string_view line);
 
 // Where the system has no local sockets (Windows), the link is a TCP port on
-// 127.0.0.1. The emulator writes its port and a random token to a file only
-// the user can read ("PORT TOKEN\n"); a client first sends the token as a
-// line of its own, and only a client that knows it is greeted. Anyone on the
-// machine can reach the port, but only this user can read the token.
+// 127.0.0.1. The emulator writes its port and two random tokens to a file
+// only the user can read ("PORT TOKEN PROOF\n"). A client first sends TOKEN
+// as a line of its own; only a client that knows it is answered, with PROOF
+// as a line and then the greeting. Anyone on the machine can reach the port,
+// but only this user can read the tokens: the emulator serves only this
+// user's programs, and a client sends nothing of the line's to a program
+// that took the port over after the emulator ended.
 inline constexpr std::size_t kTokenLength = 32; // hexadecimal digits
 // The socket buffer each end asks for (the client's send buffer, the
 // emulator's receive buffer), so that a writer cannot run far ahead of the
@@ -34,12 +37,15 @@ inline constexpr long kTcpHeldAtMost = 4 * kTcpBuffer;
 
 struct TcpAddress {
     int port = 0;
-    std::string token;
+    std::string token; // the client's
+    std::string proof; // the emulator's
 };
 std::string addressFileText(const TcpAddress& address);
 // The address a link file holds; nullopt when it is not one.
 std::optional<TcpAddress> parseAddressFile(std::string_view text);
 // A new token from the system's random source.
 std::string newToken();
+// What the emulator answers a client that sent the token: the proof, then the greeting.
+std::string tcpWelcome(const TcpAddress& address);
 
 } // namespace tavrel::link

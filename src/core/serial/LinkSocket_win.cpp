@@ -6,6 +6,7 @@
 #include "serial/LinkBacklog.h"
 #include "serial/LinkHello.h"
 
+#include <algorithm>
 #include <chrono>
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -112,11 +113,13 @@ bool sendAll(SOCKET s, const std::string& text, std::int64_t untilMs)
     return true;
 }
 
-// Reads the greeting; the status says whether the emulator took this client.
-LinkSocket::Status awaitWelcome(SOCKET s, std::int64_t untilMs, std::string& cause)
+// Reads the emulator's token and greeting; the status says whether the
+// emulator took this client.
+LinkSocket::Status awaitWelcome(SOCKET s, const std::string& welcome, std::int64_t untilMs,
+                                std::string& cause)
 {
     std::string got;
-    while (got.size() < link::kWelcome.size()) {
+    while (got.size() < welcome.size()) {
         const std::int64_t left = untilMs - monotonicMs();
         WSAPOLLFD p{s, POLLRDNORM, 0};
         const int r = left > 0 ? ::WSAPoll(&p, 1, static_cast<INT>(left)) : 0;
@@ -124,17 +127,18 @@ LinkSocket::Status awaitWelcome(SOCKET s, std::int64_t untilMs, std::string& cau
             cause = "The module emulator did not answer.";
             return LinkSocket::Status::Failed;
         }
-        char buf[link::kWelcome.size()];
-        const int n = ::recv(s, buf, static_cast<int>(link::kWelcome.size() - got.size()), 0);
+        char buf[64];
+        const std::size_t want = std::min(sizeof buf, welcome.size() - got.size());
+        const int n = ::recv(s, buf, static_cast<int>(want), 0);
         if (n < 0 && ::WSAGetLastError() == WSAEWOULDBLOCK)
             continue;
         if (n <= 0)
             return LinkSocket::Status::InUse; // closed before a word: it serves another client
         got.append(buf, static_cast<std::size_t>(n));
-    }
-    if (got != link::kWelcome) {
-        cause = "Something other than the module emulator answered.";
-        return LinkSocket::Status::Failed;
+        if (welcome.compare(0, got.size(), got) != 0) {
+            cause = "Something other than the module emulator answered.";
+            return LinkSocket::Status::Failed;
+        }
     }
     return LinkSocket::Status::Connected;
 }
@@ -199,7 +203,7 @@ LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, in
     if (!sendAll(s, at->token + "\n", until))
         result.status = Status::InUse;
     else
-        result.status = awaitWelcome(s, until, result.cause);
+        result.status = awaitWelcome(s, link::tcpWelcome(*at), until, result.cause);
     if (result.status == Status::Connected && !sendAll(s, link::helloLine(baud), until))
         result.status = Status::InUse;
     if (result.status != Status::Connected) {
