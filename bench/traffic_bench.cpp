@@ -40,7 +40,13 @@ void upload(benchmark::State& state, Port& port, Clock& clock, int depth)
     const DisplayImageParams params{0, 0, RgbImage(320, 240, {10, 20, 30}), depth};
     for (auto _ : state) {
         CommandContext ctx{port, clock, op};
-        benchmark::DoNotOptimize(displayImage(params, ctx));
+        const Outcome outcome = displayImage(params, ctx);
+        benchmark::DoNotOptimize(outcome);
+        // A picture that did not go out whole would time something else.
+        if (outcome != Outcome::Done) {
+            state.SkipWithError(("the upload ended: " + op.status()).c_str());
+            break;
+        }
     }
 }
 
