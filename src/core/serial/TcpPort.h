@@ -18,7 +18,7 @@ public:
     static constexpr int kConnectTimeoutMs = 3000;
     // How long a new connection is watched for a server that closes it at once
     // because it already serves a client.
-    static constexpr int kRefusalWaitMs = 150;
+    static constexpr int kRefusalWaitMs = 250;
 
     static bool isTcpName(const std::string& name);
     // The line model, if any, is timed on `clock` (the port's own steady clock when null).

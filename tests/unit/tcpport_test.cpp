@@ -3,79 +3,38 @@
 #include "serial/TcpPort.h"
 
 #include "FakePort.h"
+#include "LoopbackServer.h"
+#include "serial/FdIo.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace tavrel::test {
 
-namespace {
-
-class Listener {
-public:
-    Listener()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_fd, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-    }
-    ~Listener()
-    {
-        if (m_peer >= 0)
-            ::close(m_peer);
-        ::close(m_fd);
-    }
-    std::string name() const { return "socket://127.0.0.1:" + std::to_string(m_port); }
-    int accept() { return m_peer = ::accept(m_fd, nullptr, nullptr); }
-    void closePeer()
-    {
-        ::close(m_peer);
-        m_peer = -1;
-    }
-
-private:
-    int m_fd;
-    int m_peer = -1;
-    int m_port = 0;
-};
-
-} // namespace
-
 TEST(TcpPort, CarriesBytesBothWaysAndSeesThePeerLeave)
 {
-    Listener server;
+    LoopbackServer server;
+    ASSERT_TRUE(server.listening());
     OpenError error;
     auto port = TcpPort::open(server.name(), "115200", error);
     ASSERT_TRUE(port) << error.cause;
-    const int peer = server.accept();
-    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(server.accept());
 
     const std::uint8_t packet[3] = {126, 71, 69};
     EXPECT_EQ(port->write(packet, 3), 3);
     std::uint8_t got[3] = {};
-    ASSERT_EQ(::recv(peer, got, 3, MSG_WAITALL), 3);
+    ASSERT_EQ(server.receive(got, 3), 3);
     EXPECT_EQ(got[1], 71);
 
-    const std::uint8_t stale = 1, answer = 6;
-    ::send(peer, &stale, 1, 0);
-    pollfd arrived{port->fd(), POLLIN, 0};
-    ASSERT_EQ(::poll(&arrived, 1, 5000), 1); // the stale byte is there before the discard
+    std::uint8_t stale = 1, answer = 6;
+    server.send(&stale, 1);
+    // The stale byte is there before the discard.
+    ASSERT_NE(fdio::waitFor(port->fd(), false, fdio::monotonicMs() + 5000), 0u);
     port->discardInput();
-    ::send(peer, &answer, 1, 0);
+    server.send(&answer, 1);
     std::uint8_t b = 0;
     EXPECT_EQ(port->read(&b, 1), 1);
     EXPECT_EQ(b, 6);
@@ -99,6 +58,23 @@ TEST(TcpPort, BadNamesAndRefusedConnectionsFailToCreate)
     EXPECT_EQ(openErrorText(error).rfind("Error Creating Com Port Interface.\r\n", 0), 0u);
 }
 
+// A server of one client at a time that already serves one closes a new
+// connection at once: the open fails as a port in use does, with nothing sent.
+TEST(TcpPort, AServerThatClosesTheConnectionAtOnceIsAPortInUse)
+{
+    LoopbackServer server;
+    ASSERT_TRUE(server.listening());
+    std::thread refuse([&server] {
+        if (server.accept())
+            server.closePeer();
+    });
+    OpenError error;
+    EXPECT_FALSE(TcpPort::open(server.name(), "115200", error));
+    refuse.join();
+    EXPECT_EQ(error.step, OpenStep::Create);
+    EXPECT_EQ(error.cause, kPortInUse);
+}
+
 // The far end of a network port is a UART at the chosen rate: the port drains
 // by its line model, exactly the line time on the virtual clock; a rate of 0
 // means no model.
@@ -106,12 +82,12 @@ TEST(TcpPort, DrainsByTheLineModelAtTheChosenRate)
 {
     for (const auto& [baud, waitUs] :
          {std::pair<const char*, std::int64_t>{"115200", 100'000}, {"9600", 1'200'000}, {"0", 0}}) {
-        Listener server;
+        LoopbackServer server;
         tavrel::test::VirtualClock clock;
         OpenError error;
         auto port = TcpPort::open(server.name(), baud, error, &clock);
         ASSERT_TRUE(port) << error.cause;
-        ASSERT_GE(server.accept(), 0);
+        ASSERT_TRUE(server.accept());
         const std::vector<std::uint8_t> bytes(1152, 0x55);
         ASSERT_EQ(port->write(bytes.data(), 1152), 1152);
         EXPECT_TRUE(port->drain());
