@@ -1,12 +1,8 @@
 #include "MainButtons.h"
 
+#include "ButtonHandlers.h"
 #include "CTavrel_InterfaceDlg.h"
 #include "MainWindowIds.h"
-#include "auxio/AuxioHandlers.h"
-#include "display/DisplayHandlers.h"
-#include "display/DrawingHandlers.h"
-#include "image/ImageHandlers.h"
-#include "sd/SdHandlers.h"
 
 namespace tavrel {
 

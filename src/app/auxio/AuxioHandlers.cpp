@@ -1,4 +1,4 @@
-#include "AuxioHandlers.h"
+#include "ButtonHandlers.h"
 
 #include "CPlayToneDialog.h"
 #include "CReadAdcDialog.h"

@@ -1,4 +1,4 @@
-#include "DisplayHandlers.h"
+#include "ButtonHandlers.h"
 
 #include "AppInfo.h"
 #include "AskPoints.h"

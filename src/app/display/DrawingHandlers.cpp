@@ -1,4 +1,4 @@
-#include "DrawingHandlers.h"
+#include "ButtonHandlers.h"
 
 #include "AskPoints.h"
 #include "CCircleDialog.h"

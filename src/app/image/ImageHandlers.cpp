@@ -1,4 +1,4 @@
-#include "ImageHandlers.h"
+#include "ButtonHandlers.h"
 
 #include "CDisplayImageDialog.h"
 #include "CTavrel_InterfaceDlg.h"

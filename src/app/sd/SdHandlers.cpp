@@ -1,4 +1,4 @@
-#include "SdHandlers.h"
+#include "ButtonHandlers.h"
 
 #include "AppInfo.h"
 #include "CTavrel_InterfaceDlg.h"
