@@ -46,8 +46,9 @@ public:
 [[maybe_unused]] testing::Environment* const g_environment =
     testing::AddGlobalTestEnvironment(new UserFoldersEnvironment);
 
-// Gone, or ended and waiting for whoever adopted it to reap it.
-bool gone(long pid)
+} // namespace
+
+bool processEnded(long pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -57,8 +58,6 @@ bool gone(long pid)
     }
     return true;
 }
-
-} // namespace
 
 std::string userLinkAddress()
 {
@@ -96,9 +95,9 @@ void stopLastingEmulator()
     if (pid <= 0)
         return;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    for (int i = 0; i < 500 && !gone(pid); ++i)
+    for (int i = 0; i < 500 && !processEnded(pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!gone(pid))
+    if (!processEnded(pid))
         ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 

@@ -17,5 +17,7 @@ void stopLastingEmulator();
 // The folders the lasting emulator uses.
 std::string userLinkAddress();
 std::string userCardFolder();
+// Whether a process has ended: gone, or a zombie nobody has reaped yet.
+bool processEnded(long pid);
 
 } // namespace tavrel::test

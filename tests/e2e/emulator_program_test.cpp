@@ -3,6 +3,7 @@
 
 #include "EmulatorProcess.h"
 #include "RunProgram.h"
+#include "UserFolders.h"
 #include "commands/display/ClearScreen.h"
 #include "serial/TcpPort.h"
 
@@ -104,22 +105,6 @@ TEST(EmulatorProgramE2E, overTcpOneClientAtATimeIsServedAndTheNextAfterIt)
 } // namespace
 } // namespace tavrel::test
 
-namespace {
-
-// Whether a process has ended: gone, or a zombie nobody has reaped yet.
-bool hasEnded(long pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("State:", 0) == 0)
-            return line.find('Z') != std::string::npos;
-    }
-    return true;
-}
-
-} // namespace
-
 TEST(EmulatorProgramE2E, anEmulatorWhoseParentIsGoneEndsByItself)
 {
     // A shell starts the emulator as its console would, then ends without closing it.
@@ -133,7 +118,7 @@ TEST(EmulatorProgramE2E, anEmulatorWhoseParentIsGoneEndsByItself)
     ::pclose(shell);
     bool ended = false;
     for (int i = 0; i < 100 && !ended; ++i) {
-        ended = hasEnded(pid);
+        ended = tavrel::test::processEnded(pid);
         if (!ended)
             ::usleep(50 * 1000);
     }

@@ -1,34 +1,15 @@
 #include "serial/EmulatorPort.h"
 #include "serial/PosixPort.h"
 #include "serial/SerialLink.h"
-#include "serial/TcpPort.h"
 
 namespace tavrel {
 
 const char* const SerialLink::kDefaultPort = EmulatorPort::kName;
 
-std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
-                               OpenError& error)
+std::unique_ptr<Port> openDevicePort(const std::string& portText, const std::string& baudText,
+                                     OpenError& error)
 {
-    return openPortBeside(portText, baudText, {}, error);
-}
-
-std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
-                                     const std::string& beside, OpenError& error)
-{
-    if (TcpPort::isTcpName(portText))
-        return TcpPort::open(portText, baudText, error);
-    if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(portText, baudText, false, error, beside);
     return PosixPort::open(portText, baudText, error);
-}
-
-std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
-                                       OpenError& error)
-{
-    if (EmulatorPort::isEmulatorName(portText))
-        return EmulatorPort::open(portText, baudText, true, error);
-    return openPort(portText, baudText, error);
 }
 
 } // namespace tavrel

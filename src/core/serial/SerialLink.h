@@ -14,8 +14,8 @@ namespace tavrel {
 using PortOpener = std::function<std::unique_ptr<Port>(
     const std::string& portText, const std::string& baudText, OpenError& error)>;
 
-// The platform's own opener (serial devices, network ports, the emulator),
-// each platform's in a file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).
+// The opener of every port text: network ports, the emulator, and else the
+// platform's serial device (openDevicePort).
 std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
                                OpenError& error);
 // The console's opener: as openPort, and an emulator it starts opens its
@@ -26,6 +26,11 @@ std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::str
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error);
 
+// The platform's serial device (a terminal; a COM port), each platform's in a
+// file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).
+std::unique_ptr<Port> openDevicePort(const std::string& portText, const std::string& baudText,
+                                     OpenError& error);
+
 // The status text for a failed open: the step's own words, then the cause on
 // a line of its own.
 std::string openErrorText(const OpenError& error);
@@ -35,7 +40,7 @@ class SerialLink {
 public:
     // What the window offers at start: the first serial port on the platform
     // the console was made for ("COM5" on Windows), the module emulator
-    // elsewhere. Defined beside the platform's openPort.
+    // elsewhere. Defined beside the platform's openDevicePort.
     static const char* const kDefaultPort;
     static constexpr const char* kDefaultBaud = "115200";
 
