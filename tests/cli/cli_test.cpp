@@ -32,8 +32,11 @@ std::string readAll(std::FILE* f)
 struct Cli {
     VirtualClock clock;
     FakePort port{clock};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    // Files of this test's own: on Windows tmpfile() names its files by a
+    // counter in the drive's root, which two test processes can share.
+    ScratchFolder folder{"tavrel-cli-out-"};
+    std::FILE* out = std::fopen(folder.file("out").c_str(), "w+b");
+    std::FILE* err = std::fopen(folder.file("err").c_str(), "w+b");
     TextOperator op{out, err, false};
     std::vector<std::string> opened; // port texts the runner opened
     bool refuseOpen = false;
