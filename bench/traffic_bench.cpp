@@ -3,9 +3,9 @@
 // tracing port into the window's traffic log (and into a trace file).
 #include "QuietOperator.h"
 #include "commands/image/DisplayImage.h"
-#include "serial/TraceFile.h"
-#include "serial/TracingPort.h"
-#include "serial/TrafficLog.h"
+#include "traffic/TraceFile.h"
+#include "traffic/TracingPort.h"
+#include "traffic/TrafficLog.h"
 
 #include <benchmark/benchmark.h>
 

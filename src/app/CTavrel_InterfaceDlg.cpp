@@ -12,7 +12,7 @@
 #include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
-#include "serial/TracingPort.h"
+#include "traffic/TracingPort.h"
 
 #include <QGroupBox>
 #include <QLabel>

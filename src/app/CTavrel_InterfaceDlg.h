@@ -7,7 +7,7 @@
 #include "protocol/Colour.h"
 #include "serial/Clock.h"
 #include "serial/SerialLink.h"
-#include "serial/TrafficLog.h"
+#include "traffic/TrafficLog.h"
 
 #include <QDialog>
 #include <QMap>

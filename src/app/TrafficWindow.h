@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/TrafficLog.h"
+#include "traffic/TrafficLog.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "ScriptWords.h"
 #include "StopSignal.h"
 #include "files/LocalFile.h"
-#include "serial/TracingPort.h"
+#include "traffic/TracingPort.h"
 
 #include <algorithm>
 #include <filesystem>

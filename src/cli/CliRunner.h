@@ -4,7 +4,7 @@
 #include "TextOperator.h"
 #include "serial/Clock.h"
 #include "serial/SerialLink.h"
-#include "serial/TraceFile.h"
+#include "traffic/TraceFile.h"
 
 #include <istream>
 #include <memory>

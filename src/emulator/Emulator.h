@@ -7,7 +7,7 @@
 #include "Module.h"
 #include "PumpTimer.h"
 #include "Traffic.h"
-#include "serial/TraceFile.h"
+#include "traffic/TraceFile.h"
 
 #include <QObject>
 #include <QSocketNotifier>

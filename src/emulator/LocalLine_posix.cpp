@@ -1,6 +1,6 @@
 #include "LocalLine.h"
 
-#include "serial/LinkHello.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <cerrno>
 #include <cstring>

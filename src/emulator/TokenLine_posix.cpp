@@ -1,6 +1,6 @@
 #include "TokenLine.h"
 
-#include "serial/LinkHello.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -19,7 +19,7 @@
 
 #include "RecordingOperator.h"
 #include "commands/Command.h"
-#include "serial/ChildProcess.h"
+#include "emulatorlink/ChildProcess.h"
 #include "serial/Clock.h"
 #include "serial/PosixPort.h"
 

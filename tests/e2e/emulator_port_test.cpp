@@ -3,7 +3,7 @@
 
 #include "RecordingOperator.h"
 #include "commands/display/ClearScreen.h"
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 #include "serial/SerialLink.h"
 
 #include <csignal>

@@ -8,7 +8,7 @@
 #include "UserFolders.h"
 #include "commands/sd/SdFileCommands.h"
 #include "commands/sd/ViewDirectory.h"
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 #include "serial/SerialLink.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // the module has taken it.
 
 #include "EmulatorProcess.h"
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "EmulatorProcess.h"
 #include "UserFolders.h"
 #include "commands/display/ClearScreen.h"
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 #include "serial/TcpPort.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 // emulator ends.
 
 #include "EmulatorProcess.h"
-#include "serial/LinkHello.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 //   log             writes "to the log" on standard error, prints "ready", ends
 //   own-child       starts "print grandchild" with ChildProcess, prints that
 //                   program's id, and ends without a word to it
+#include "emulatorlink/ChildProcess.h"
+#include "emulatorlink/ExecutableFolder.h"
 #include "files/WidePath.h"
-#include "serial/ChildProcess.h"
-#include "serial/ExecutableFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

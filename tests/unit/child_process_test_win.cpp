@@ -1,8 +1,8 @@
 // The console's helper programs on Windows: started from an argument list
 // that reaches them unchanged, their first line read from a pipe, their end
 // told in plain words, and a program of one run ended with its owner.
-#include "serial/ChildProcess.h"
-#include "serial/ExecutableFolder.h"
+#include "emulatorlink/ChildProcess.h"
+#include "emulatorlink/ExecutableFolder.h"
 
 #include "files/WidePath.h"
 

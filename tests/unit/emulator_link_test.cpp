@@ -2,9 +2,9 @@
 // sends, and how drain() waits for the emulator to take what was written.
 
 #include "FakePort.h"
-#include "serial/EmulatorPort.h"
-#include "serial/LinkBacklog.h"
-#include "serial/LinkHello.h"
+#include "emulatorlink/EmulatorPort.h"
+#include "emulatorlink/LinkBacklog.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <gtest/gtest.h>
 

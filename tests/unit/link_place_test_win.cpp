@@ -1,7 +1,7 @@
 // Where the link to the emulator lives on Windows: the user's lasting place
 // in the local application data folder, fresh places in the temporary folder,
 // and the lock that keeps two clients from starting two emulators.
-#include "serial/LinkPlace.h"
+#include "emulatorlink/LinkPlace.h"
 
 #include "files/WidePath.h"
 

@@ -1,8 +1,8 @@
 #include "FakePort.h"
-#include "serial/TraceFile.h"
-#include "serial/TraceFormat.h"
-#include "serial/TracingPort.h"
-#include "serial/TrafficLog.h"
+#include "traffic/TraceFile.h"
+#include "traffic/TraceFormat.h"
+#include "traffic/TracingPort.h"
+#include "traffic/TrafficLog.h"
 
 #include "ScratchFolder.h"
 

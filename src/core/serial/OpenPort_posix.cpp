@@ -1,4 +1,4 @@
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 #include "serial/PosixPort.h"
 #include "serial/SerialLink.h"
 

@@ -1,7 +1,7 @@
-#include "serial/LinkSocket.h"
+#include "emulatorlink/LinkSocket.h"
 
+#include "emulatorlink/LinkHello.h"
 #include "serial/FdPort.h"
-#include "serial/LinkHello.h"
 
 #include <cerrno>
 #include <chrono>

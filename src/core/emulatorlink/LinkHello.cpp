@@ -1,4 +1,4 @@
-#include "serial/LinkHello.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "serial/ChildProcess.h"
+#include "emulatorlink/ChildProcess.h"
 
 #include <cerrno>
 #include <chrono>

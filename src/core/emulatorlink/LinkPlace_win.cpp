@@ -1,4 +1,4 @@
-#include "serial/LinkPlace.h"
+#include "emulatorlink/LinkPlace.h"
 
 #include "files/WidePath.h"
 

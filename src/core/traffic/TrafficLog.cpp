@@ -1,4 +1,4 @@
-#include "serial/TrafficLog.h"
+#include "traffic/TrafficLog.h"
 
 namespace tavrel {
 

@@ -1,15 +1,15 @@
-#include "serial/EmulatorProgram.h"
+#include "emulatorlink/EmulatorProgram.h"
 
 namespace tavrel::emulatorprogram {
 
 const char* fileName()
 {
-    return "tavrel-emulator.exe";
+    return "tavrel-emulator";
 }
 
 const char* linkOption()
 {
-    return "--local-tcp";
+    return "--local";
 }
 
 } // namespace tavrel::emulatorprogram

@@ -1,15 +1,15 @@
-#include "serial/EmulatorProgram.h"
+#include "emulatorlink/EmulatorProgram.h"
 
 namespace tavrel::emulatorprogram {
 
 const char* fileName()
 {
-    return "tavrel-emulator";
+    return "tavrel-emulator.exe";
 }
 
 const char* linkOption()
 {
-    return "--local";
+    return "--local-tcp";
 }
 
 } // namespace tavrel::emulatorprogram

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/TrafficSink.h"
+#include "traffic/TrafficSink.h"
 
 #include <cstdint>
 #include <string>

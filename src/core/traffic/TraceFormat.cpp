@@ -1,4 +1,4 @@
-#include "serial/TraceFormat.h"
+#include "traffic/TraceFormat.h"
 
 #include <cstdio>
 

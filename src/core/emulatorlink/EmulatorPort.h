@@ -1,9 +1,9 @@
 #pragma once
 
-#include "serial/ChildProcess.h"
+#include "emulatorlink/ChildProcess.h"
+#include "emulatorlink/LinkPlace.h"
+#include "emulatorlink/LinkSocket.h"
 #include "serial/Clock.h"
-#include "serial/LinkPlace.h"
-#include "serial/LinkSocket.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "serial/TracingPort.h"
+#include "traffic/TracingPort.h"
 
 namespace tavrel {
 

@@ -3,7 +3,7 @@
 #include "serial/Clock.h"
 #include "serial/Port.h"
 #include "serial/SerialLink.h"
-#include "serial/TrafficSink.h"
+#include "traffic/TrafficSink.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "serial/ExecutableFolder.h"
+#include "emulatorlink/ExecutableFolder.h"
 
 #ifdef __linux__
 

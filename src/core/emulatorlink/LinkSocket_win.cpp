@@ -1,10 +1,10 @@
-#include "serial/LinkSocket.h"
+#include "emulatorlink/LinkSocket.h"
 
+#include "emulatorlink/LinkBacklog.h"
+#include "emulatorlink/LinkHello.h"
 #include "files/WidePath.h"
 #include "serial/Clock.h"
 #include "serial/FdPort.h"
-#include "serial/LinkBacklog.h"
-#include "serial/LinkHello.h"
 
 #include <algorithm>
 #include <chrono>

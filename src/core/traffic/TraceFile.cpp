@@ -1,6 +1,6 @@
-#include "serial/TraceFile.h"
+#include "traffic/TraceFile.h"
 
-#include "serial/TraceFormat.h"
+#include "traffic/TraceFormat.h"
 
 namespace tavrel {
 

@@ -1,8 +1,8 @@
-#include "serial/EmulatorPort.h"
+#include "emulatorlink/EmulatorPort.h"
 
+#include "emulatorlink/EmulatorProgram.h"
+#include "emulatorlink/ExecutableFolder.h"
 #include "protocol/Numbers.h"
-#include "serial/EmulatorProgram.h"
-#include "serial/ExecutableFolder.h"
 #include "serial/Timeouts.h"
 
 #include <string>

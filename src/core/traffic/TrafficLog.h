@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial/TraceFormat.h"
-#include "serial/TrafficSink.h"
+#include "traffic/TraceFormat.h"
+#include "traffic/TrafficSink.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/LocalFile.h"
-#include "serial/TrafficSink.h"
+#include "traffic/TrafficSink.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "serial/LinkBacklog.h"
+#include "emulatorlink/LinkBacklog.h"
 
 #include "serial/LineModel.h"
 
