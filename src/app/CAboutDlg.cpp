@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "DialogUnits.h"
+#include "Version.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,11 +24,20 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* text = new QLabel(QStringLiteral("Tavrel_Interface Version 1.0"), this);
     du.place(text, 40, 10, 119, 8);
 
+    // The build's own version, from the one the three programs print.
+    auto* release = new QLabel(releaseText(), this);
+    du.place(release, 40, 24, 119, 8);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QString::number(kIdOk));
     ok->setDefault(true);
     du.place(ok, 178, 7, 50, 16);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString CAboutDlg::releaseText()
+{
+    return QStringLiteral("Release %1").arg(QLatin1String(version::text()));
 }
 
 } // namespace tavrel

@@ -2,7 +2,9 @@
 
 #include "AppInfo.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "ConsoleCommandLine.h"
 #include "PlainButtonStyle.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -12,25 +14,16 @@ namespace tavrel {
 CTavrel_InterfaceApp::CTavrel_InterfaceApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(appinfo::kName);
-    setApplicationVersion(QStringLiteral("1.0"));
+    setApplicationVersion(QLatin1String(version::text()));
     PlainButtonStyle::install();
 }
 
 int CTavrel_InterfaceApp::InitInstance()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Serial control and test console for the display module."));
-    parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("The port text to start with: a device "
-                                                       "path, socket://HOST:PORT, emulator "
-                                                       "or emulator:new."),
-                                        QStringLiteral("NAME"));
-    const QCommandLineOption baudOption(
-        QStringLiteral("baud"), QStringLiteral("The rate to start with."), QStringLiteral("RATE"));
-    parser.addOption(portOption);
-    parser.addOption(baudOption);
+    const consolecommandline::Options options = consolecommandline::define(parser);
+    const QCommandLineOption& portOption = options.port;
+    const QCommandLineOption& baudOption = options.baud;
     parser.process(*this);
 
     CTavrel_InterfaceDlg dlg;

@@ -1,10 +1,13 @@
 #include "CTavrel_InterfaceApp.h"
+#include "ConsoleCommandLine.h"
 #include "DisplayCheck.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = tavrel::consolecommandline::answerWithoutWindow(argc, argv))
+        return *answered;
     if (!tavrel::displayAvailable()) {
         std::fprintf(stderr,
                      "tavrel-interface: no display found.\n"

@@ -2,10 +2,12 @@
 
 #include "ScriptWords.h"
 #include "StopSignal.h"
+#include "Version.h"
 #include "files/LocalFile.h"
 #include "traffic/TracingPort.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,6 +62,8 @@ std::string CliRunner::helpText()
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
         "  --trace FILE  every byte sent and received, with its time, written to FILE\n"
+        "  --version     print the version and exit\n"
+        "  --help        show this text\n"
         "\nCommands:\n";
     for (const CliCommand& c : allCommands())
         text += "  " + c.name + (c.usage.empty() ? "" : " " + c.usage) + "\n";
@@ -158,6 +162,10 @@ int CliRunner::run(const std::vector<std::string>& argv)
         const std::string& a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(helpText().c_str(), stdout);
+            return kExitOk;
+        }
+        if (a == "--version") {
+            std::printf("tavrel-cli %s\n", version::text());
             return kExitOk;
         }
         if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace")

@@ -73,6 +73,7 @@ const Option kOptions[] = {
     {"--new-card", [](EmulatorOptions& o, const std::string&) { return o.newCard = true; }, false},
     {"--help", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
     {"-h", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
+    {"--version", [](EmulatorOptions& o, const std::string&) { return o.version = true; }, false},
     {"--link", [](EmulatorOptions& o, const std::string& v) { return setText(o.link, v); }},
     {"--tcp", [](EmulatorOptions& o, const std::string& v) { return parseTcp(v, o); }},
     {"--local", [](EmulatorOptions& o, const std::string& v) { return setText(o.local, v); }},
@@ -148,7 +149,7 @@ std::optional<EmulatorOptions> EmulatorOptions::parse(const std::vector<std::str
             return std::nullopt;
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     error = conflicts(options);
     if (!error.empty())
@@ -193,6 +194,7 @@ const char* EmulatorOptions::usage()
            "                      headless, else never; 0 for never)\n"
            "  --beside X,Y,W,H    open the window beside that rectangle of the screen (the\n"
            "                      console's window), not over it\n"
+           "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
 

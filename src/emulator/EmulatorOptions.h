@@ -36,6 +36,7 @@ struct EmulatorOptions {
     long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
     std::optional<ScreenRect> beside; // --beside: where the window must not cover
     bool help = false;
+    bool version = false; // --version: print "tavrel-emulator VERSION" and exit
 
     // Seconds without a client after which the emulator ends; 0 for never.
     long idleExitSeconds() const

@@ -1,6 +1,7 @@
 #include "Emulator.h"
 #include "EmulatorOptions.h"
 #include "EmulatorWindow.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -65,6 +66,10 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::fputs(EmulatorOptions::usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("tavrel-emulator %s\n", tavrel::version::text());
         return 0;
     }
     // A client that leaves while an answer is on its way must not end the emulator,

@@ -6,6 +6,7 @@
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
+#include "Version.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -282,10 +283,12 @@ private slots:
     {
         CAboutDlg about;
         QCOMPARE(about.windowTitle(), QString("About Tavrel_Interface"));
-        bool found = false;
+        QStringList texts;
         for (QLabel* l : about.findChildren<QLabel*>())
-            found = found || l->text() == "Tavrel_Interface Version 1.0";
-        QVERIFY(found);
+            texts << l->text();
+        QVERIFY(texts.contains("Tavrel_Interface Version 1.0"));
+        // The build's version beside it, the one --version prints.
+        QVERIFY(texts.contains(QString("Release ") + version::text()));
     }
 };
 

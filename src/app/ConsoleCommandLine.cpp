@@ -1,0 +1,54 @@
+#include "ConsoleCommandLine.h"
+
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace tavrel::consolecommandline {
+
+Options define(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Serial control and test console for the display module."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    Options options{
+        QCommandLineOption(QStringLiteral("port"),
+                           QStringLiteral("The port text to start with: a device path, "
+                                          "socket://HOST:PORT, emulator or emulator:new."),
+                           QStringLiteral("NAME")),
+        QCommandLineOption(QStringLiteral("baud"), QStringLiteral("The rate to start with."),
+                           QStringLiteral("RATE"))};
+    parser.addOption(options.port);
+    parser.addOption(options.baud);
+    return options;
+}
+
+std::optional<int> answerWithoutWindow(int argc, char** argv)
+{
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* word : {"--help", "-h", "-?", "--help-all", "--version", "-v"})
+            asked = asked || std::strcmp(argv[i], word) == 0;
+    }
+    if (!asked)
+        return std::nullopt;
+    QCoreApplication app(argc, argv); // no display needed
+    QCoreApplication::setApplicationName(QStringLiteral("tavrel-interface"));
+    QCoreApplication::setApplicationVersion(QLatin1String(version::text()));
+    QCommandLineParser parser;
+    define(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "tavrel-interface: %s\n", qPrintable(parser.errorText()));
+        return 1;
+    }
+    const QString text = parser.isSet(QStringLiteral("version"))
+                             ? QStringLiteral("tavrel-interface %1\n").arg(QLatin1String(version::text()))
+                             : parser.helpText();
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace tavrel::consolecommandline
