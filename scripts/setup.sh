@@ -10,6 +10,8 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format-14 ccache
     xvfb xauth fonts-dejavu-core
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
+    dpkg-dev file lintian desktop-file-utils nsis unzip
+    openbox xdotool imagemagick x11-utils
 )
 
 missing=()
