@@ -4,6 +4,11 @@
 # the installation folder, so the console finds tavrel-emulator.exe beside it.
 include(GNUInstallDirs)
 
+# Installing (and cpack) builds only what is installed, not every test:
+# build the target tavrel_install_files first (scripts/package.sh does).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(tavrel_install_files)
+
 set(TAVREL_PROGRAMS)
 foreach(program tavrel-interface tavrel-cli tavrel-emulator)
     if(TARGET ${program})
@@ -19,12 +24,15 @@ else()
     set(TAVREL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tavrel)
 endif()
 install(TARGETS ${TAVREL_PROGRAMS} RUNTIME DESTINATION ${TAVREL_INSTALL_BINDIR})
+add_dependencies(tavrel_install_files ${TAVREL_PROGRAMS})
 
-install(FILES README.md LICENSE THIRD-PARTY-NOTICES.md DESTINATION ${TAVREL_INSTALL_DOCDIR})
+install(FILES README.md THIRD-PARTY-NOTICES.md DESTINATION ${TAVREL_INSTALL_DOCDIR})
 install(FILES docs/CLI.md docs/GUIDE.md DESTINATION ${TAVREL_INSTALL_DOCDIR}/docs)
 install(DIRECTORY docs/images DESTINATION ${TAVREL_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
 if(WIN32)
-    # The full texts the notices refer to (on Debian they are in common-licenses).
+    # The licence and the full texts the notices refer to (on Debian: the
+    # package's copyright file and common-licenses).
+    install(FILES LICENSE DESTINATION ${TAVREL_INSTALL_DOCDIR})
     install(DIRECTORY licenses DESTINATION ${TAVREL_INSTALL_DOCDIR})
 endif()
 
@@ -52,6 +60,7 @@ if(UNIX AND NOT APPLE)
         list(APPEND TAVREL_MAN_PAGES ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
     endforeach()
     add_custom_target(tavrel_man_pages ALL DEPENDS ${TAVREL_MAN_PAGES})
+    add_dependencies(tavrel_install_files tavrel_man_pages)
     install(FILES ${TAVREL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
     # The icon theme's PNG sizes, drawn by the window's own icon code.
@@ -67,6 +76,7 @@ if(UNIX AND NOT APPLE)
             DEPENDS tavrel_make_icons
             COMMENT "Drawing the window's icon for the icon theme")
         add_custom_target(tavrel_icons ALL DEPENDS ${TAVREL_ICON_FILES})
+        add_dependencies(tavrel_install_files tavrel_icons)
         foreach(size ${TAVREL_ICON_SIZES})
             install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}.png
                     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -81,6 +91,7 @@ if(UNIX AND NOT APPLE)
         COMMAND ${TAVREL_GZIP} -9nf -k ${PROJECT_BINARY_DIR}/debian/changelog
         DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog)
     add_custom_target(tavrel_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+    add_dependencies(tavrel_install_files tavrel_changelog)
     install(FILES packaging/linux/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
             DESTINATION ${TAVREL_INSTALL_DOCDIR})
 endif()

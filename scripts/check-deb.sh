@@ -23,7 +23,7 @@ if dpkg-query -W -f='${Status}' tavrel 2>/dev/null | grep -q installed; then
 fi
 
 echo "-- lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 work=$(mktemp -d)
 installed=0

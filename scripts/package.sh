@@ -15,7 +15,7 @@ mkdir -p dist
 
 if [ "$what" != windows ]; then
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$jobs"
+    cmake --build --preset release -j "$jobs" --target tavrel_install_files
     rm -rf build/packages
     (cd build && cpack -G DEB)
     cp build/packages/tavrel_*_amd64.deb dist/
@@ -29,7 +29,7 @@ if [ "$what" != deb ]; then
         exit 0
     fi
     cmake --preset windows >/dev/null
-    cmake --build --preset windows -j "$jobs"
+    cmake --build --preset windows -j "$jobs" --target tavrel_install_files
     rm -rf build-windows/packages
     (cd build-windows && cpack -G "ZIP;NSIS")
     cp build-windows/packages/tavrel-*-win64.zip build-windows/packages/tavrel-*-win64-setup.exe dist/
