@@ -2,7 +2,10 @@
 # Builds everything and runs every test: the Release build, then the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # bounded fuzzing run of the module's parser, then the Windows build of core,
-# the module and tavrel-cli with their tests under Wine. Non-zero on any failure.
+# the module and tavrel-cli with their tests under Wine. The Debian package
+# (after the Release stage) and the Windows packages (after the Windows
+# stage) are built into dist/ and checked as a user installs them. Non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 # checkout) reuses what this one compiled.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 jobs=$(nproc 2>/dev/null || echo 2)
+# The version the packages carry, from the top project().
+version=$(sed -n 's/^project(Tavrel_Interface VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 summary=$(mktemp)
 wine_prefix=""
 cleanup() {
@@ -35,6 +40,10 @@ echo "== Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 run_ctest --preset release -j "$jobs" --timeout 300
+
+echo "== The Debian package: built, lintian, installed, used, purged"
+bash scripts/package.sh deb
+bash scripts/check-deb.sh "dist/tavrel_${version}_amd64.deb"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -65,6 +74,10 @@ bash scripts/wine-e2e.sh build/bin build-windows/bin
 wineserver -k >/dev/null 2>&1 || true
 rm -rf "$wine_prefix"
 wine_prefix=""
+
+echo "== The Windows zip and installer: installed silently under Wine, used, uninstalled"
+bash scripts/package.sh windows
+bash scripts/check-windows-installer.sh "dist/tavrel-$version-win64-setup.exe" "dist/tavrel-$version-win64.zip"
 
 total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$summary" |
         awk '{ n += $1 } END { print n + 0 }')
