@@ -2,12 +2,14 @@
 # Fails when the three programs' --help, their man pages and docs/CLI.md do
 # not name the same options: every option one of them names must be in the
 # others (the option names, from --help's text, the man page and, for
-# tavrel-cli, CLI.md's sections on tavrel-cli).
-#   bash scripts/check-options.sh BINDIR
+# tavrel-cli, CLI.md's sections on tavrel-cli). With VERSION, also fails
+# unless each program answers --version with "NAME VERSION" and status 0
+# without a display.
+#   bash scripts/check-options.sh BINDIR [VERSION]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bindir=${1:?usage: check-options.sh BINDIR}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+bindir=${1:?usage: check-options.sh BINDIR [VERSION]}
+version=${2:-}
 
 options() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 # The man page's text: \- is a minus, \fB and friends change the font.
@@ -33,7 +35,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 for program in tavrel-cli tavrel-emulator tavrel-interface; do
-    if ! "$bindir/$program" --help >"$work/$program.help" 2>"$work/$program.err"; then
+    if [ -n "$version" ]; then
+        seen=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bindir/$program" --version 2>&1) ||
+            { echo "$program --version failed: $seen" >&2; failed=1; }
+        [ "$seen" = "$program $version" ] ||
+            { echo "$program --version printed '$seen', not '$program $version'" >&2; failed=1; }
+    fi
+    if ! env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bindir/$program" --help >"$work/$program.help" 2>"$work/$program.err"; then
         echo "$program --help failed:" >&2
         cat "$work/$program.err" >&2
         failed=1
@@ -47,5 +55,5 @@ done
 cli_md_options >"$work/cli-md-options"
 compare "tavrel-cli --help" "docs/CLI.md" "$work/tavrel-cli.help-options" "$work/cli-md-options" ||
     failed=1
-[ "$failed" -eq 0 ] && echo "The options of --help, the man pages and docs/CLI.md agree."
+[ "$failed" -eq 0 ] && echo "The options of --help, the man pages and docs/CLI.md agree${version:+; --version prints $version}."
 exit "$failed"

@@ -44,9 +44,10 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
         std::fprintf(stderr, "tavrel-interface: %s\n", qPrintable(parser.errorText()));
         return 1;
     }
-    const QString text = parser.isSet(QStringLiteral("version"))
-                             ? QStringLiteral("tavrel-interface %1\n").arg(QLatin1String(version::text()))
-                             : parser.helpText();
+    const QString text =
+        parser.isSet(QStringLiteral("version"))
+            ? QStringLiteral("tavrel-interface %1\n").arg(QLatin1String(version::text()))
+            : parser.helpText();
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return 0;
 }

@@ -14,8 +14,7 @@ int main(int argc, char** argv)
     }
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const std::string path =
-            std::string(argv[1]) + "/" + argv[i] + "x" + argv[i] + ".png";
+        const std::string path = std::string(argv[1]) + "/" + argv[i] + "x" + argv[i] + ".png";
         if (size < 1 || !tavrel::appicon::image(size).save(QString::fromStdString(path))) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", path.c_str());
             return 1;
