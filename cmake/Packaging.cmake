@@ -29,7 +29,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 if(WIN32)
     set(CPACK_GENERATOR "ZIP;NSIS")
     set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON) # the zip opens to one folder
     # The installer: per user, without administrator rights (cmake/packaging/NSIS.template.in).
     list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/packaging)
     set(CPACK_NSIS_PACKAGE_NAME "Tavrel_Interface ${PROJECT_VERSION}")
@@ -37,7 +36,8 @@ if(WIN32)
     set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tavrel_Interface)
     set(CPACK_NSIS_COMPRESSOR lzma)
-    # The installer's own name, tavrel-VERSION-win64-setup.exe.
+    # The installer's own name, tavrel-VERSION-win64-setup.exe; the zip opens
+    # to one folder.
     configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/CPackProjectConfig.cmake.in
                    ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
     set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
