@@ -15,6 +15,7 @@ CTavrel_InterfaceApp::CTavrel_InterfaceApp(int& argc, char** argv) : QApplicatio
 {
     setApplicationName(appinfo::kName);
     setApplicationVersion(QLatin1String(version::text()));
+    setDesktopFileName(QStringLiteral("tavrel-interface")); // its menu entry and icon
     PlainButtonStyle::install();
 }
 
