@@ -1,10 +1,12 @@
 #include "CTavrel_InterfaceApp.h"
 #include "DisplayCheck.h"
+#include "serial/BrokenPipe.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    tavrel::ignoreBrokenPipes(); // a line that went away is reported, never fatal
     if (!tavrel::displayAvailable()) {
         std::fprintf(stderr,
                      "tavrel-interface: no display found.\n"
