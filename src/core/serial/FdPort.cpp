@@ -23,6 +23,7 @@ int FdPort::read(std::uint8_t* buf, int n)
                 fdio::readSome(m_fd, buf + got, static_cast<std::size_t>(n - got));
             if (r.outcome == Outcome::Moved) {
                 got += static_cast<int>(r.count);
+                m_heard = true;
                 deadline.byteArrived(monotonicMs());
                 continue;
             }
