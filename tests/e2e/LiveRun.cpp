@@ -1,6 +1,5 @@
 #include "LiveRun.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,16 +13,6 @@
 extern char** environ;
 
 namespace tavrel::test {
-
-namespace {
-
-std::int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 LiveRun::LiveRun(const std::string& program, const std::vector<std::string>& args, bool ownGroup)
 {
@@ -40,10 +29,18 @@ LiveRun::LiveRun(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
+    // Every signal as a shell leaves it: this test process ignores SIGPIPE,
+    // which the program would otherwise inherit.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    short flags = POSIX_SPAWN_SETSIGDEF;
     if (ownGroup) {
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        flags |= POSIX_SPAWN_SETPGROUP;
         posix_spawnattr_setpgroup(&attr, 0);
     }
+    posix_spawnattr_setflags(&attr, flags);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -115,6 +112,7 @@ int LiveRun::waitExit(int timeoutMs)
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_ended = true;
             m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             break;
         }
         if (nowMs() >= until)

@@ -31,6 +31,8 @@ public:
     // Ends standard input and waits for the end (killing it after timeoutMs).
     ProgramResult finish(int timeoutMs);
     const std::string& out() const { return m_out; }
+    // The signal that ended it, 0 when none did (or it has not ended).
+    int endedBySignal() const { return m_signal; }
 
 private:
     void readAvailable(int waitMs);
@@ -39,6 +41,7 @@ private:
     int m_in = -1;
     int m_outFd = -1;
     int m_status = -1; // the exit status once it ended, -1 for a signal
+    int m_signal = 0;
     bool m_ended = false;
     std::string m_out;
     std::string m_errPath;

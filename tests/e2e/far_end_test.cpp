@@ -62,8 +62,8 @@ public:
             m_emulator = std::make_unique<EmulatorProcess>(options);
             if (!m_emulator->ready())
                 m_error = m_emulator->error();
-            m_port = kind == Kind::Network ? "socket://" + m_emulator->ptyPath()
-                                           : m_emulator->ptyPath();
+            m_port =
+                kind == Kind::Network ? "socket://" + m_emulator->ptyPath() : m_emulator->ptyPath();
             return;
         }
         // This test user's lasting emulator, started here so it can misbehave.
@@ -128,12 +128,12 @@ TEST_P(FarEndE2E, theRunSaysSoOnceClosesItsSideAndEndsWith4)
     ASSERT_TRUE(run.waitForOutput("> Command Acknowledged", 10000)) << run.out();
     if (row.moment == Moment::BeforeCommand)
         farEnd.stop(); // the module is gone while the run waits for its next line
-    run.writeLine(row.moment == Moment::DuringWrite ? "display-image " + picture
-                                                    : "clear-screen");
-    run.writeLine("clear-screen"); // never sent: the run has ended before it
+    run.writeLine(row.moment == Moment::DuringWrite ? "display-image " + picture : "clear-screen");
+    run.writeLine("clear-screen");          // never sent: the run has ended before it
     const int status = run.waitExit(15000); // bounded: no hang, no time-out to wait for
     const ProgramResult r = run.finish(1000);
-    EXPECT_EQ(status, 4) << r.out << r.err; // -1 would be a signal or a hang
+    EXPECT_EQ(run.endedBySignal(), 0) << "killed by signal " << run.endedBySignal();
+    EXPECT_EQ(status, 4) << r.out << r.err; // -1: a signal, or no end within the bound
     EXPECT_EQ(count(r.out, kClosedAtFarEnd), 1u) << r.out;
     // It ends the output: the run stopped there.
     EXPECT_EQ(r.out.substr(r.out.size() - std::string(kClosedAtFarEnd).size() - 1),
@@ -142,18 +142,17 @@ TEST_P(FarEndE2E, theRunSaysSoOnceClosesItsSideAndEndsWith4)
     EXPECT_EQ(count(r.out, "Erase Screen:") + count(r.out, "Display Image:"), 2u) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindAndMoment, FarEndE2E,
-    testing::Values(Row{Kind::Terminal, Moment::BeforeCommand},
-                    Row{Kind::Terminal, Moment::DuringWrite},
-                    Row{Kind::Terminal, Moment::DuringRead},
-                    Row{Kind::Network, Moment::BeforeCommand},
-                    Row{Kind::Network, Moment::DuringWrite},
-                    Row{Kind::Network, Moment::DuringRead},
-                    Row{Kind::EmulatorLink, Moment::BeforeCommand},
-                    Row{Kind::EmulatorLink, Moment::DuringWrite},
-                    Row{Kind::EmulatorLink, Moment::DuringRead}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(EveryKindAndMoment, FarEndE2E,
+                         testing::Values(Row{Kind::Terminal, Moment::BeforeCommand},
+                                         Row{Kind::Terminal, Moment::DuringWrite},
+                                         Row{Kind::Terminal, Moment::DuringRead},
+                                         Row{Kind::Network, Moment::BeforeCommand},
+                                         Row{Kind::Network, Moment::DuringWrite},
+                                         Row{Kind::Network, Moment::DuringRead},
+                                         Row{Kind::EmulatorLink, Moment::BeforeCommand},
+                                         Row{Kind::EmulatorLink, Moment::DuringWrite},
+                                         Row{Kind::EmulatorLink, Moment::DuringRead}),
+                         rowName);
 
 } // namespace
 } // namespace tavrel::test

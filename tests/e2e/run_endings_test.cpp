@@ -41,8 +41,8 @@ TEST(RunEndingsE2E, theEmulatorOfOneRunIsNotInTheTerminalsProcessGroup)
     LiveRun run(TAVREL_CLI, {"--port", "emulator:new", "--script", "-"}, true);
     run.writeLine("clear-screen");
     ASSERT_TRUE(run.waitForOutput("> Command Acknowledged", 10000)) << run.out();
-    const std::string children = "/proc/" + std::to_string(run.pid()) + "/task/" +
-                                 std::to_string(run.pid()) + "/children";
+    const std::string children =
+        "/proc/" + std::to_string(run.pid()) + "/task/" + std::to_string(run.pid()) + "/children";
     long child = -1;
     std::ifstream(children) >> child;
     ASSERT_GT(child, 0) << "no emulator under " << children;

@@ -30,12 +30,12 @@ void age(const fs::path& path)
 TEST(Leftovers, TemporaryFilesOfAKilledSaveGoAtTheNextSaveOfThatTarget)
 {
     const ScratchFolder folder;
-    const fs::path killed = folder.put(".T.TXT.part123456", "");       // a killed run's
-    const fs::path partly = folder.put(".T.TXT.part42", "half");        // one killed later on
-    const fs::path other = folder.put(".U.TXT.part123456", "");         // another target's
-    const fs::path notOurs = folder.put(".T.TXT.partial", "");          // not that pattern
-    const fs::path tooLong = folder.put(".T.TXT.part1234567", "");      // not that pattern
-    ReplacingFile live(folder.file("T.TXT")); // a run still writing it
+    const fs::path killed = folder.put(".T.TXT.part123456", "");   // a killed run's
+    const fs::path partly = folder.put(".T.TXT.part42", "half");   // one killed later on
+    const fs::path other = folder.put(".U.TXT.part123456", "");    // another target's
+    const fs::path notOurs = folder.put(".T.TXT.partial", "");     // not that pattern
+    const fs::path tooLong = folder.put(".T.TXT.part1234567", ""); // not that pattern
+    ReplacingFile live(folder.file("T.TXT"));                      // a run still writing it
     ASSERT_TRUE(live.ready());
 
     ReplacingFile next(folder.file("T.TXT"));
@@ -86,7 +86,7 @@ TEST_F(FreshPlaces, EmptyFoldersOfKilledRunsGoAtTheNextFreshPlace)
     const fs::path busy = folder("tavrel-new-Zz99zz", 0700, true);
     std::ofstream(busy / "emulator") << "";
     age(busy);
-    const fs::path open = folder("tavrel-new-Op3n00", 0755, true);   // not a private one
+    const fs::path open = folder("tavrel-new-Op3n00", 0755, true);    // not a private one
     const fs::path other = folder("tavrel-newer-abcdef", 0700, true); // not that pattern
 
     std::string error;

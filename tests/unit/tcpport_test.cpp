@@ -81,61 +81,66 @@ TEST(TcpPort, PortNumbersOutsideTheRangeAreRefused)
     }
 }
 
+// The console's link on a network port of a listener made here, with one
+// Clear Screen at a time run on it as the window runs it.
+struct NetworkLink {
+    LoopbackServer server;
+    SerialLink link;
+    RecordingOperator op;
+    SteadyClock clock;
+
+    // Open Port at `baud`, and the server takes the connection.
+    bool open(const std::string& baud)
+    {
+        link.setTexts(server.name(), baud);
+        return server.listening() && link.openAndReport(op) && server.accept();
+    }
+    SerialLink::LineEnd clearScreenEnds()
+    {
+        CommandContext ctx{link.port(), clock, op};
+        clearScreen(ctx);
+        return link.afterCommand(op);
+    }
+};
+
 // A server of one client at a time that already serves one closes a new
 // connection at once, before it sends a byte. The open costs no wait for
 // that: the first command finds it and says the port is in use.
 TEST(TcpPort, AServerThatClosesTheConnectionAtOnceIsAPortInUse)
 {
-    LoopbackServer server;
-    ASSERT_TRUE(server.listening());
-    SerialLink link;
-    link.setTexts(server.name(), "115200");
-    RecordingOperator op;
-    ASSERT_TRUE(link.openAndReport(op)) << op.status();
-    ASSERT_TRUE(server.accept());
-    server.closePeer();
-
-    SteadyClock clock;
-    CommandContext ctx{link.port(), clock, op};
-    clearScreen(ctx);
-    EXPECT_EQ(link.afterCommand(op), SerialLink::LineEnd::InUse);
-    EXPECT_EQ(op.status(), std::string("Erase Screen: 126,71,69 : 3 bytes written\r\n"
-                                       "> No response!\r\n") +
-                               kPortInUse);
-    EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(link.holdsPort());
+    NetworkLink net;
+    ASSERT_TRUE(net.open("115200")) << net.op.status();
+    net.server.closePeer();
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::InUse);
+    EXPECT_EQ(net.op.status(), std::string("Erase Screen: 126,71,69 : 3 bytes written\r\n"
+                                           "> No response!\r\n") +
+                                   kPortInUse);
+    EXPECT_FALSE(net.link.isOpen());
+    EXPECT_FALSE(net.link.holdsPort());
 }
 
 // A server that answered and then went away closed the line at the far end:
 // said once, and this side closes; the next command runs as with no port.
 TEST(TcpPort, AServerThatLeavesAfterAnsweringClosesTheLine)
 {
-    LoopbackServer server;
-    ASSERT_TRUE(server.listening());
-    SerialLink link;
-    link.setTexts(server.name(), "0");
-    RecordingOperator op;
-    ASSERT_TRUE(link.openAndReport(op)) << op.status();
-    ASSERT_TRUE(server.accept());
-    SteadyClock clock;
-    CommandContext ctx{link.port(), clock, op};
-    std::thread answer([&server] {
+    NetworkLink net;
+    ASSERT_TRUE(net.open("0")) << net.op.status();
+    std::thread answer([&net] {
         std::uint8_t packet[3];
         const std::uint8_t ack = 6;
-        if (server.receive(packet, 3) == 3)
-            server.send(&ack, 1);
+        if (net.server.receive(packet, 3) == 3)
+            net.server.send(&ack, 1);
     });
-    EXPECT_EQ(clearScreen(ctx), Outcome::Done);
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::Open);
     answer.join();
-    EXPECT_EQ(link.afterCommand(op), SerialLink::LineEnd::Open);
+    EXPECT_NE(net.op.status().find("> Command Acknowledged"), std::string::npos);
 
-    server.closePeer();
-    CommandContext again{link.port(), clock, op};
-    clearScreen(again);
-    EXPECT_EQ(link.afterCommand(op), SerialLink::LineEnd::ClosedAtFarEnd);
-    EXPECT_EQ(op.status().substr(op.status().rfind("\r\n") + 2), kClosedAtFarEnd);
-    EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(link.afterCommand(op), SerialLink::LineEnd::Open); // said once
+    net.server.closePeer();
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::ClosedAtFarEnd);
+    EXPECT_EQ(net.op.status().substr(net.op.status().rfind("\r\n") + 2), kClosedAtFarEnd);
+    EXPECT_FALSE(net.link.isOpen());
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::Open); // said once
+    EXPECT_EQ(net.op.status(), "Erase Screen: 126,71,69 : 0 bytes written\r\n> No response!");
 }
 
 // The far end of a network port is a UART at the chosen rate: the port drains

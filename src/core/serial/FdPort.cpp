@@ -95,6 +95,8 @@ void FdPort::drainInput()
     std::uint8_t scratch[4096];
     for (;;) {
         const fdio::Transfer r = fdio::readSome(m_fd, scratch, sizeof scratch);
+        if (r.outcome == Outcome::Moved)
+            m_heard = true;
         if (r.outcome == Outcome::Moved || r.outcome == Outcome::Interrupted)
             continue;
         if (r.outcome == Outcome::HangUp)
