@@ -190,6 +190,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     m_op->beginCommand();
     CommandContext ctx = context();
     procedure(ctx);
+    m_link.afterCommand(*m_op); // a line closed at the far end is said once and closed
     m_busy = false;
     showPortDisplay();
 }

@@ -1,6 +1,7 @@
 #include "CTavrel_InterfaceApp.h"
 #include "ConsoleCommandLine.h"
 #include "DisplayCheck.h"
+#include "serial/BrokenPipe.h"
 
 #include <cstdio>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     if (const auto answered = tavrel::consolecommandline::answerWithoutWindow(argc, argv))
         return *answered;
+    tavrel::ignoreBrokenPipes(); // a line that went away is reported, never fatal
     if (!tavrel::displayAvailable()) {
         std::fprintf(stderr,
                      "tavrel-interface: no display found.\n"

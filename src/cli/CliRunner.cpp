@@ -69,8 +69,20 @@ std::string CliRunner::helpText()
         text += "  " + c.name + (c.usage.empty() ? "" : " " + c.usage) + "\n";
     text += "\nExit status: 0 acknowledged, 1 command line or port, 2 refused before sending,\n"
             "3 the module answered something else or nothing, or an abort,\n"
+            "4 the line was closed at the far end (the run stops there),\n"
             "130 stopped by Ctrl-C (SIGINT), 143 stopped by SIGTERM.\n";
     return text;
+}
+
+bool CliRunner::traceFailed()
+{
+    if (!m_trace || (m_trace->flush() && !m_trace->failed()))
+        return false;
+    if (!m_traceReported)
+        m_op.error("tavrel-cli: cannot write the trace file " + m_traceName + ": " +
+                   m_trace->failure());
+    m_traceReported = true;
+    return true;
 }
 
 bool CliRunner::ensurePort()
@@ -108,7 +120,18 @@ int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
             args.erase(dashes);
     }
     const Outcome outcome = it->run(args, env);
+    const SerialLink::LineEnd line = m_link.afterCommand(m_op);
     m_op.endCommand();
+    if (stopsignal::received() != 0)
+        return stopsignal::exitStatus();
+    if (traceFailed())
+        return kExitUsage;
+    if (line == SerialLink::LineEnd::ClosedAtFarEnd)
+        return kExitClosed;
+    if (line == SerialLink::LineEnd::InUse) {
+        m_portFailed = true; // as a port that could not be opened
+        return kExitUsage;
+    }
     return exitOf(outcome);
 }
 
@@ -119,6 +142,8 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
     int lineNo = 0;
     for (;;) {
         const ScriptLine read = readScriptLine(in, line);
+        if (stopsignal::received() != 0)
+            return stopsignal::exitStatus(); // also while it waited for the line
         if (read == ScriptLine::End)
             break;
         ++lineNo;
@@ -141,8 +166,8 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
         const int status = runWords(*words, true);
         if (stopsignal::received() != 0)
             return stopsignal::exitStatus();
-        if (status == kExitUsage)
-            return status; // the port could not be opened
+        if (status == kExitUsage || status == kExitClosed)
+            return status; // no port: nothing more can be sent
         worst = std::max(worst, status);
         if (status == kExitRefused)
             break;
@@ -150,7 +175,7 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
     return worst;
 }
 
-int CliRunner::run(const std::vector<std::string>& argv)
+int CliRunner::runArguments(const std::vector<std::string>& argv)
 {
     std::string port = SerialLink::kDefaultPort;
     std::string baud = SerialLink::kDefaultBaud;
@@ -191,6 +216,7 @@ int CliRunner::run(const std::vector<std::string>& argv)
         return kExitUsage;
     }
     if (!trace.empty()) {
+        m_traceName = trace;
         m_trace = std::make_unique<TraceFile>(trace);
         if (!m_trace->isOpen()) {
             m_op.error("tavrel-cli: cannot write the trace file " + trace);
@@ -204,8 +230,10 @@ int CliRunner::run(const std::vector<std::string>& argv)
             m_op.error("tavrel-cli: give either a command or --script, not both");
             return kExitUsage;
         }
-        if (script == "-")
+        if (script == "-") {
+            stopsignal::endInputOnStop();
             return runScript(std::cin, "from standard input");
+        }
         std::error_code ec;
         if (std::filesystem::is_directory(localPath(script), ec)) {
             m_op.error("tavrel-cli: cannot read the script " + script + ": it is a folder");
@@ -224,6 +252,14 @@ int CliRunner::run(const std::vector<std::string>& argv)
     }
     const int status = runWords(words, false);
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
+}
+
+int CliRunner::run(const std::vector<std::string>& argv)
+{
+    const int status = runArguments(argv);
+    if (status != kExitUsage && stopsignal::received() == 0 && traceFailed())
+        return kExitUsage; // what was still buffered could not be written
+    return status;
 }
 
 } // namespace tavrel

@@ -16,9 +16,11 @@ namespace tavrel {
 // Exit statuses of tavrel-cli.
 enum CliExit {
     kExitOk = 0,
-    kExitUsage = 1,   // the command line is wrong, or the port could not be opened
+    kExitUsage = 1,   // the command line is wrong, the port could not be opened, or the
+                      // trace file cannot be written
     kExitRefused = 2, // refused before anything was sent
     kExitFailed = 3,  // the module answered something else, or nothing, or an abort
+    kExitClosed = 4,  // the line was closed at the far end: the run stops there
 };
 
 // Runs one command, or a script of them, on one port opened as Open Port
@@ -32,14 +34,19 @@ public:
     static std::string helpText();
 
 private:
+    int runArguments(const std::vector<std::string>& argv);
     int runWords(const std::vector<std::string>& words, bool inScript);
     // `name` says where the script comes from, for a message that it cannot be read.
     int runScript(std::istream& in, const std::string& name);
     // Opens the port the first time a command needs it.
     bool ensurePort();
+    // Whether the trace could not be written; says so once.
+    bool traceFailed();
 
     PortOpener m_opener;
     std::unique_ptr<TraceFile> m_trace; // --trace: every byte of the run
+    std::string m_traceName;
+    bool m_traceReported = false;
     SerialLink m_link;
     Clock& m_clock;
     TextOperator& m_op;

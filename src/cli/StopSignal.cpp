@@ -8,19 +8,13 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 
-extern "C" void noteSignal(int sig)
-{
-    g_signal = sig;
-}
-
 } // namespace
 
 namespace stopsignal {
 
-void install()
+void note(int sig)
 {
-    std::signal(SIGINT, noteSignal);
-    std::signal(SIGTERM, noteSignal);
+    g_signal = sig;
 }
 
 int received()

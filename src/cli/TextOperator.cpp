@@ -62,13 +62,15 @@ void TextOperator::showProgress(bool visible)
         std::fputc('\n', m_err);
     else
         std::fputs("progress   0%", m_err);
+    m_progressPosition = 0;
     std::fflush(m_err);
 }
 
 void TextOperator::setProgress(int position)
 {
-    if (!m_progressToTerminal || !m_progressShown)
-        return;
+    if (!m_progressToTerminal || !m_progressShown || position == m_progressPosition)
+        return; // the line changes only with its number
+    m_progressPosition = position;
     std::fprintf(m_err, "\rprogress %3d%%", position);
     std::fflush(m_err);
 }

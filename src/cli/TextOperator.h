@@ -45,6 +45,7 @@ private:
     std::FILE* m_err;
     bool m_progressToTerminal;
     bool m_progressShown = false;
+    int m_progressPosition = 0; // the number the progress line shows
     bool m_escapeControls = false;
     bool m_touched = false;
     std::string m_status;

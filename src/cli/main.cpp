@@ -1,10 +1,12 @@
 #include "CliRunner.h"
 #include "ProgramArguments.h"
 #include "StopSignal.h"
+#include "serial/BrokenPipe.h"
 
 int main(int argc, char** argv)
 {
     using namespace tavrel;
+    ignoreBrokenPipes(); // a line that went away is reported, never fatal
     stopsignal::install();
     SteadyClock clock;
     TextOperator op(stdout, stderr, stderrIsTerminal());

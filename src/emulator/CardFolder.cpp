@@ -25,7 +25,9 @@ bool CardFolder::prepare(const std::string& given, std::string& error)
             error = "--sd: '" + given + "' is not a folder";
             return false;
         }
-        if (!fs::exists(given, ec) && !fs::create_directories(given, ec)) {
+        // Only the last folder of the path is made: a mistyped parent is an
+        // error, not a tree of new folders.
+        if (!fs::exists(given, ec) && !fs::create_directory(given, ec)) {
             error = "--sd: cannot create '" + given + "': " + ec.message();
             return false;
         }

@@ -29,6 +29,11 @@ PictureLoad loadPictureFile(const std::string& path)
             if (std::optional<RgbImage> image = decodeBmp(*whole))
                 return {std::move(image), {}};
         }
+        // A bitmap of a kind the reader takes but whose data it refuses (cut
+        // short, sizes that do not add up) is broken: no other decoder may
+        // fill in what is missing.
+        if (bmpKindReadable(head->data(), head->size()))
+            return {std::nullopt, kInvalidPictureMessage};
         // A compressed bitmap, or another kind the reader leaves alone: Qt may know it.
     }
     return picture::decodeOtherFormat(path);

@@ -46,9 +46,12 @@ PictureLoad decodeOtherFormat(const std::string& path)
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(false); // the picture as stored, not turned by its camera notes
     const QSize size = reader.size();
-    if (size.isValid() &&
-        static_cast<std::int64_t>(size.width()) * size.height() > kMaxPicturePixels)
+    const std::int64_t declared = static_cast<std::int64_t>(size.width()) * size.height();
+    if (size.isValid() && declared > kMaxPicturePixels)
         return {std::nullopt, pictureTooLargeMessage(size.width(), size.height())};
+    const qint64 fileBytes = reader.device() ? reader.device()->size() : 0;
+    if (size.isValid() && declared > fileBytes * kMostPixelsPerFileByte)
+        return {std::nullopt, kInvalidPictureMessage}; // headers that lie about the data
     reader.setAllocationLimit(kAllocationLimitMiB);
     const QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)

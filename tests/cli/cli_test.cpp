@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -394,6 +395,80 @@ TEST(CliRunner, APictureOver100MegapixelsIsRefusedNamingItsSize)
         EXPECT_EQ(cli.run({"display-image", picturePath(file)}), 2);
         EXPECT_TRUE(cli.port.writes().empty());
         EXPECT_EQ(cli.stdoutText(), std::string("[message] ") + kTooLargeMessage + "\n");
+    }
+}
+
+} // namespace tavrel::test
+
+namespace tavrel::test {
+
+// The module goes away during the second command: its status text is
+// printed, then one line saying the line closed, and the script ends with 4
+// with nothing more sent.
+TEST(CliRunner, ALineClosedAtTheFarEndEndsTheRunWith4AndSaysSoOnce)
+{
+    Cli cli;
+    cli.port.feed({6}, 20);
+    cli.port.respond([](FakePort& port, const Bytes&) {
+        if (port.writes().size() == 2)
+            port.hangUp();
+    });
+    const std::string script = writeScript("clear-screen\nclear-screen\nclear-screen\n");
+    EXPECT_EQ(cli.run({"--script", script}), 4);
+    EXPECT_EQ(cli.port.writes().size(), 2u);
+    EXPECT_EQ(cli.stdoutText(), std::string("Erase Screen: 126,71,69 : 3 bytes written\n"
+                                            "> Command Acknowledged\n"
+                                            "Erase Screen: 126,71,69 : 3 bytes written\n"
+                                            "> No response!\n") +
+                                    kClosedAtFarEnd + "\n");
+}
+
+// A trace that cannot be written is found at the first write that fails, not
+// lost at the end: the run stops with 1, naming the trace file.
+TEST(CliRunner, ATraceThatCannotBeWrittenEndsTheRunWith1NamingTheFile)
+{
+    if (!std::ifstream("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    Cli cli;
+    cli.port.feed({6}, 20);
+    cli.port.feedAt(300, {6});
+    const std::string script = writeScript("clear-screen\nclear-screen\n");
+    EXPECT_EQ(cli.run({"--trace", "/dev/full", "--script", script}), 1);
+    EXPECT_EQ(cli.port.writes().size(), 1u);
+    EXPECT_EQ(cli.stderrText().rfind("tavrel-cli: cannot write the trace file /dev/full: ", 0), 0u)
+        << cli.stderrText();
+}
+
+// On a terminal the progress line is written again only when its number changes.
+TEST(TextOperator, TheProgressLineIsWrittenOnlyWhenItsNumberChanges)
+{
+    ScratchFolder folder("tavrel-cli-progress-");
+    std::FILE* err = std::fopen(folder.file("err").c_str(), "w+b");
+    ASSERT_NE(err, nullptr);
+    TextOperator op(nullptr, err, true);
+    op.showProgress(true);
+    for (const int position : {0, 0, 1, 1, 1, 2, 2, 100, 100})
+        op.setProgress(position);
+    op.showProgress(false);
+    EXPECT_EQ(readAll(err), "progress   0%\rprogress   1%\rprogress   2%\rprogress 100%\n");
+    std::fclose(err);
+}
+
+// Bitmaps that are not whole: cut short, or headers that declare more pixels
+// than the file holds. None is filled in by another decoder, none is sent.
+TEST(CliRunner, BitmapsThatAreNotWholeAreRefusedAndNothingIsSent)
+{
+    ScratchFolder folder("tavrel-cli-broken-");
+    for (const auto& [name, bytes] : brokenBitmaps()) {
+        SCOPED_TRACE(name);
+        const std::string file = folder.put(name, bytes);
+        Cli cli;
+        EXPECT_EQ(cli.run({"display-image", file}), 2);
+        EXPECT_TRUE(cli.port.writes().empty());
+        EXPECT_EQ(cli.stdoutText(), "[message] File not found or invalid format\n");
+        Cli save;
+        EXPECT_EQ(save.run({"save-bmp", file, folder.file("out.bmp")}), 2);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.bmp"));
     }
 }
 

@@ -13,13 +13,13 @@ extern char** environ;
 
 namespace tavrel::test {
 
-namespace {
-
 std::int64_t nowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+namespace {
 
 // Reads both outputs and feeds the input until both outputs close or time runs out.
 bool pump(int in, const std::string& input, int out, int err, ProgramResult& result,

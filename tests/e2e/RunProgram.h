@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct ProgramResult {
     std::string out;     // everything it wrote to standard output
     std::string err;     // everything it wrote to standard error
 };
+
+// Milliseconds on the steady clock.
+std::int64_t nowMs();
 
 // Runs `program` with `args` (no shell), standard input from `input`, and
 // waits for it to end, at most timeoutMs (then it is killed).

@@ -6,6 +6,7 @@
 #include "UserFolders.h"
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
+#include "serial/SerialLink.h"
 #include "serial/TcpPort.h"
 
 #include <chrono>
@@ -141,11 +142,18 @@ TEST(OneClientE2E, overTcpASecondClientIsClosedAtOnceAndItsBytesNeverRun)
     ::close(second);
     EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
 
-    // The console's own open of the port fails as a port in use does.
-    OpenError refused;
-    EXPECT_EQ(TcpPort::open("socket://127.0.0.1:" + std::to_string(emu.port), "115200", refused),
-              nullptr);
-    EXPECT_EQ(refused.cause, kPortInUse);
+    // The console's own Open Port costs no wait; its first command finds the
+    // connection closed before a byte came back, and says the port is in use.
+    SerialLink link;
+    link.setTexts("socket://127.0.0.1:" + std::to_string(emu.port), "115200");
+    RecordingOperator op;
+    ASSERT_TRUE(link.openAndReport(op)) << op.status();
+    SteadyClock clock;
+    CommandContext ctx{link.port(), clock, op};
+    clearScreen(ctx);
+    EXPECT_EQ(link.afterCommand(op), SerialLink::LineEnd::InUse);
+    EXPECT_EQ(op.status().substr(op.status().rfind("\r\n") + 2), kPortInUse);
+    EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(pixelAt10(*first), (Bytes{6, 0, 0, 0}));
 
     // Not queued for later either: the next client finds the screen untouched.

@@ -216,13 +216,24 @@ private slots:
 
     void failedLoadSaysSo()
     {
-        CDisplayImageDialog d;
-        FilePicks picks(d);
-        d.show();
-        std::shared_ptr<QString> seen = closeMessage();
-        openPicture(d, picks, file("bogus.png"));
-        QCOMPARE(*seen, QString("Tavrel_Interface|File not found or invalid format"));
-        QCOMPARE(d.previewImage(), placeholderPicture());
+        QStringList names{"bogus.png"};
+        for (const auto& [name, bytes] : brokenBitmaps()) {
+            QFile broken(file(QString::fromStdString(name)));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<qint64>(bytes.size()));
+            names << QString::fromStdString(name);
+        }
+        for (const QString& name : names) {
+            CDisplayImageDialog d;
+            FilePicks picks(d);
+            d.show();
+            std::shared_ptr<QString> seen = closeMessage();
+            openPicture(d, picks, file(name));
+            QVERIFY2(*seen == QString("Tavrel_Interface|File not found or invalid format"),
+                     qPrintable(name + ": " + *seen));
+            QCOMPARE(d.previewImage(), placeholderPicture());
+        }
     }
 
     void picturesGoOutAsFromTheCommandLine()

@@ -315,6 +315,29 @@ private slots:
         QCOMPARE(port->foregroundRole(), QPalette::PlaceholderText);
     }
 
+    // The module goes away during a command: the command is logged as usual,
+    // one line says the line closed, the port shows "(not open)", and the
+    // next command runs as with no port open.
+    void aLineClosedAtTheFarEndIsSaidOnceAndThePortCloses()
+    {
+        Rig rig;
+        rig.dlg.show();
+        answerPortDialog("fake");
+        rig.dlg.onOpenPort();
+        rig.port.respond([](FakePort& port, const Bytes&) { port.hangUp(); });
+        rig.dlg.onClearScreen();
+        QCOMPARE(rig.dlg.statusWindow()->toPlainText(),
+                 QString("Erase Screen: 126,71,69 : 3 bytes written\n> No response!\n") +
+                     kClosedAtFarEnd);
+        QCOMPARE(rig.dlg.portState()->text(), QString("(not open)"));
+        QVERIFY(!rig.dlg.link().isOpen());
+
+        rig.dlg.onClearScreen();
+        QCOMPARE(rig.dlg.statusWindow()->toPlainText(),
+                 QString("Erase Screen: 126,71,69 : 0 bytes written\n> No response!"));
+        QCOMPARE(rig.port.writes().size(), std::size_t{1});
+    }
+
     void longPortNamesAreElidedInTheMiddleWithTheWholeNameAsTooltip_data()
     {
         QTest::addColumn<QString>("portText");

@@ -4,6 +4,8 @@
 
 #include "FakePort.h"
 #include "LoopbackServer.h"
+#include "RecordingOperator.h"
+#include "commands/display/ClearScreen.h"
 #include "serial/FdIo.h"
 
 #include <gtest/gtest.h>
@@ -58,21 +60,87 @@ TEST(TcpPort, BadNamesAndRefusedConnectionsFailToCreate)
     EXPECT_EQ(openErrorText(error).rfind("Error Creating Com Port Interface.\r\n", 0), 0u);
 }
 
+// A port number outside 1 to 65535 is refused before anything connects (a
+// number that wrapped would reach another port).
+TEST(TcpPort, PortNumbersOutsideTheRangeAreRefused)
+{
+    struct Case {
+        const char* port;
+        bool valid;
+    };
+    for (const Case& c :
+         {Case{"0", false}, Case{"65536", false}, Case{"99999", false}, Case{"123456", false},
+          Case{"-1", false}, Case{"80x", false}, Case{"+80", false}, Case{" 80", false},
+          Case{"1", true}, Case{"65535", true}}) {
+        OpenError error;
+        // Nothing listens on loopback there (or it refuses): a valid number fails to connect.
+        EXPECT_FALSE(TcpPort::open(std::string("socket://127.0.0.1:") + c.port, "115200", error));
+        const std::string wanted =
+            std::string("The network port ") + c.port + " is not a number from 1 to 65535.";
+        EXPECT_EQ(error.cause == wanted, !c.valid) << c.port << ": " << error.cause;
+    }
+}
+
+// The console's link on a network port of a listener made here, with one
+// Clear Screen at a time run on it as the window runs it.
+struct NetworkLink {
+    LoopbackServer server;
+    SerialLink link;
+    RecordingOperator op;
+    SteadyClock clock;
+
+    // Open Port at `baud`, and the server takes the connection.
+    bool open(const std::string& baud)
+    {
+        link.setTexts(server.name(), baud);
+        return server.listening() && link.openAndReport(op) && server.accept();
+    }
+    SerialLink::LineEnd clearScreenEnds()
+    {
+        CommandContext ctx{link.port(), clock, op};
+        clearScreen(ctx);
+        return link.afterCommand(op);
+    }
+};
+
 // A server of one client at a time that already serves one closes a new
-// connection at once: the open fails as a port in use does, with nothing sent.
+// connection at once, before it sends a byte. The open costs no wait for
+// that: the first command finds it and says the port is in use.
 TEST(TcpPort, AServerThatClosesTheConnectionAtOnceIsAPortInUse)
 {
-    LoopbackServer server;
-    ASSERT_TRUE(server.listening());
-    std::thread refuse([&server] {
-        if (server.accept())
-            server.closePeer();
+    NetworkLink net;
+    ASSERT_TRUE(net.open("115200")) << net.op.status();
+    net.server.closePeer();
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::InUse);
+    EXPECT_EQ(net.op.status(), std::string("Erase Screen: 126,71,69 : 3 bytes written\r\n"
+                                           "> No response!\r\n") +
+                                   kPortInUse);
+    EXPECT_FALSE(net.link.isOpen());
+    EXPECT_FALSE(net.link.holdsPort());
+}
+
+// A server that answered and then went away closed the line at the far end:
+// said once, and this side closes; the next command runs as with no port.
+TEST(TcpPort, AServerThatLeavesAfterAnsweringClosesTheLine)
+{
+    NetworkLink net;
+    ASSERT_TRUE(net.open("0")) << net.op.status();
+    std::thread answer([&net] {
+        std::uint8_t packet[3];
+        const std::uint8_t ack = 6;
+        if (net.server.receive(packet, 3) == 3)
+            net.server.send(&ack, 1);
     });
-    OpenError error;
-    EXPECT_FALSE(TcpPort::open(server.name(), "115200", error));
-    refuse.join();
-    EXPECT_EQ(error.step, OpenStep::Create);
-    EXPECT_EQ(error.cause, kPortInUse);
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::Open);
+    answer.join();
+    EXPECT_NE(net.op.status().find("> Command Acknowledged"), std::string::npos);
+
+    net.server.closePeer();
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::ClosedAtFarEnd);
+    EXPECT_EQ(net.op.status().substr(net.op.status().rfind("\r\n") + 2), kClosedAtFarEnd);
+    EXPECT_FALSE(net.link.isOpen());
+    EXPECT_EQ(net.clearScreenEnds(), SerialLink::LineEnd::Open); // said once
+    EXPECT_EQ(net.op.status(), "Erase Screen: 126,71,69 : 0 bytes written\r\n> No response!");
 }
 
 // The far end of a network port is a UART at the chosen rate: the port drains

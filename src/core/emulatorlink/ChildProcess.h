@@ -18,8 +18,10 @@ public:
     static constexpr int kTermWaitMs = 2000;
     static constexpr std::size_t kMaxLine = 4096;
 
-    // Starts `program` with `args` (not including the program itself). On
-    // failure returns null with the reason in plain words in `error`.
+    // Starts `program` with `args` (not including the program itself), in a
+    // process group of its own: a Ctrl-C at the caller's terminal reaches the
+    // caller alone, which ends the child in its own time. On failure returns
+    // null with the reason in plain words in `error`.
     static std::unique_ptr<ChildProcess>
     start(const std::string& program, const std::vector<std::string>& args, std::string& error);
     // The same, but the program lives on by itself: in a session of its own

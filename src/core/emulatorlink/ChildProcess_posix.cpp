@@ -45,9 +45,17 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
+    // A process group of its own: Ctrl-C on the terminal goes to the console
+    // alone, which then ends the child as its port closes.
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attr, 0);
+
     std::unique_ptr<ChildProcess> child(new ChildProcess);
     const int rc =
-        ::posix_spawn(&child->m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn(&child->m_pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (rc != 0) {

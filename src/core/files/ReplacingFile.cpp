@@ -64,6 +64,24 @@ bool ReplacingFile::replaceable()
     return userMayWrite(m_target) || fail(errno);
 }
 
+// Temporary files of this target (the stem, then up to six digits) that a
+// killed run of this user left behind.
+void ReplacingFile::removeLeftovers(const fs::path& dir, const std::string& stem) const
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string digits = name.size() > stem.size() ? name.substr(stem.size()) : "";
+        if (name.compare(0, stem.size(), stem) != 0 || digits.empty() || digits.size() > 6 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (abandonedByThisUser(it->path())) {
+            std::error_code removed;
+            fs::remove(it->path(), removed);
+        }
+    }
+}
+
 // A fresh temporary file beside the target; never one that is already there.
 void ReplacingFile::open()
 {
@@ -71,6 +89,7 @@ void ReplacingFile::open()
     fs::path stem = ".";
     stem += m_target.filename();
     stem += ".part";
+    removeLeftovers(dir, stem.string());
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -79,6 +98,7 @@ void ReplacingFile::open()
         errno = 0;
         m_file = createNewLocal(candidate);
         if (m_file) {
+            markInUse(m_file.get());
             m_temp = candidate;
             return;
         }

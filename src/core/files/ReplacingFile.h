@@ -15,7 +15,8 @@ namespace tavrel {
 // called. Until then an existing target stays exactly as it was; a temporary
 // file that is never committed is removed when this goes out of scope. A
 // symbolic link is followed, so the file it names is replaced and the link
-// stays. Exports and received files both save through it.
+// stays. Exports and received files both save through it. Temporary files of
+// the same target left by a run that was killed are removed first.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& targetUtf8);
@@ -42,6 +43,7 @@ public:
 private:
     bool replaceable();
     void open();
+    void removeLeftovers(const std::filesystem::path& dir, const std::string& stem) const;
     bool fail(int err);
 
     std::filesystem::path m_target;
@@ -60,5 +62,10 @@ bool userMayWrite(const std::filesystem::path& path);
 bool syncToDisk(std::FILE* file);
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::error_code& ec);
+// A temporary file marked while it is written, so that another run can tell
+// a live one from one left by a program that was killed.
+void markInUse(std::FILE* file);
+// Whether `path` is a plain file this user made that nobody writes now.
+bool abandonedByThisUser(const std::filesystem::path& path);
 
 } // namespace tavrel

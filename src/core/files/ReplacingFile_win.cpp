@@ -24,4 +24,14 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
         ec = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
 }
 
+void markInUse(std::FILE*)
+{
+    // A file open for writing here cannot be removed by another process.
+}
+
+bool abandonedByThisUser(const std::filesystem::path&)
+{
+    return false; // who made a file is not told here: nothing is removed
+}
+
 } // namespace tavrel

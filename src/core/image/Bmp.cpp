@@ -156,6 +156,24 @@ std::optional<std::vector<Rgb>> readPalette(const std::uint8_t* d, std::size_t s
     return palette;
 }
 
+// Whether the reader takes this depth with this compression.
+bool readableKind(const Layout& l)
+{
+    switch (l.bpp) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        return l.compression == kBiRgb;
+    case 16:
+    case 32:
+        return l.compression == kBiRgb || l.compression == kBiBitfields ||
+               l.compression == kBiAlphaBitfields;
+    default:
+        return false;
+    }
+}
+
 Rgb pixelAt(const std::uint8_t* row, std::int64_t x, const Layout& l,
             const std::array<Channel, 3>& masks, const std::vector<Rgb>& palette)
 {
@@ -188,6 +206,12 @@ std::optional<BmpSize> bmpSize(const std::uint8_t* data, std::size_t size)
     if (!l)
         return std::nullopt;
     return BmpSize{l->width, l->height};
+}
+
+bool bmpKindReadable(const std::uint8_t* data, std::size_t size)
+{
+    const std::optional<Layout> l = data ? readHeaders(data, size) : std::nullopt;
+    return l && readableKind(*l);
 }
 
 Bytes encodeBmp(const RgbImage& image, int bitsPerPixel)
@@ -249,24 +273,20 @@ std::optional<RgbImage> decodeBmp(const std::uint8_t* data, std::size_t size)
     if (!data)
         return std::nullopt;
     const std::optional<Layout> l = readLayout(data, size);
-    if (!l)
+    if (!l || !readableKind(*l))
         return std::nullopt;
     const int bpp = l->bpp;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return std::nullopt;
 
     std::array<Channel, 3> masks{Channel(0), Channel(0), Channel(0)};
     std::vector<Rgb> palette;
     if (bpp <= 8) {
-        if (l->compression != kBiRgb)
-            return std::nullopt;
         auto p = readPalette(data, size, *l);
         if (!p)
             return std::nullopt;
         palette = std::move(*p);
     } else {
         auto m = readMasks(data, size, *l);
-        if (!m || (bpp == 24 && l->compression != kBiRgb))
+        if (!m)
             return std::nullopt;
         masks = *m;
     }

@@ -38,6 +38,10 @@ struct BmpSize {
 // The size a bitmap's headers give, read from its first bytes alone (256 are
 // enough), whatever it is; nullopt when they are not a bitmap's headers.
 std::optional<BmpSize> bmpSize(const std::uint8_t* data, std::size_t size);
+// Whether the headers at the start of a bitmap (256 bytes are enough) give a
+// depth and compression decodeBmp() reads, whatever the rest holds: then a
+// bitmap it refuses is broken (short, inconsistent), not of another kind.
+bool bmpKindReadable(const std::uint8_t* data, std::size_t size);
 
 std::optional<RgbImage> readBmpFile(const std::string& path);
 // Replaces the file only once the whole bitmap is written (see files/AtomicFile.h).

@@ -9,6 +9,13 @@ namespace tavrel {
 // picture down to the screen, but the whole picture is decoded first.
 constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 
+// The most pixels one byte of a picture file can stand for: deflate packs at
+// most 1032 bytes into one and a 1-bit picture holds 8 pixels a byte; twice
+// that leaves room for the other formats. A file that declares more pixels
+// than its size can hold is short of data, and is refused before anything is
+// allocated for it.
+constexpr std::int64_t kMostPixelsPerFileByte = 2 * 1032 * 8;
+
 // What the picture dialog says when a file gives no picture.
 inline const char* const kInvalidPictureMessage = "File not found or invalid format";
 

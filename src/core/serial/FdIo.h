@@ -41,10 +41,6 @@ unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
 // Milliseconds on the monotonic clock.
 std::int64_t monotonicMs();
 
-// Whether the peer of the socket fd has closed it (end of file or a reset)
-// before sending anything. Takes no byte: what the peer sent stays to be read.
-bool peerClosed(int fd);
-
 void closeFd(int fd);
 
 } // namespace tavrel::fdio

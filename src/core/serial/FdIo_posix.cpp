@@ -38,7 +38,11 @@ Transfer readSome(int fd, std::uint8_t* buf, std::size_t n)
 
 Transfer writeSome(int fd, const std::uint8_t* data, std::size_t n)
 {
-    const ssize_t w = ::write(fd, data, n);
+    // On a socket whose peer has gone the write fails with EPIPE instead of
+    // raising SIGPIPE; a terminal is no socket and takes a plain write.
+    ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
+    if (w < 0 && errno == ENOTSOCK)
+        w = ::write(fd, data, n);
     if (w == 0)
         return {Outcome::WouldBlock}; // a write of 0 is no hang-up
     return outcomeOf(w);
@@ -74,17 +78,6 @@ std::int64_t monotonicMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool peerClosed(int fd)
-{
-    char c;
-    for (;;) {
-        const ssize_t r = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r == 0 || (r < 0 && errno == ECONNRESET);
-    }
 }
 
 void closeFd(int fd)

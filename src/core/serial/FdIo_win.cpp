@@ -45,13 +45,6 @@ Transfer readSome(int fd, std::uint8_t* buf, std::size_t n)
     return outcomeOf(::recv(socketOf(fd), reinterpret_cast<char*>(buf), clampedLength(n), 0));
 }
 
-bool peerClosed(int fd)
-{
-    char c;
-    const int r = ::recv(socketOf(fd), &c, 1, MSG_PEEK); // the socket does not block
-    return r == 0 || (r == SOCKET_ERROR && ::WSAGetLastError() == WSAECONNRESET);
-}
-
 Transfer writeSome(int fd, const std::uint8_t* data, std::size_t n)
 {
     const int w = ::send(socketOf(fd), reinterpret_cast<const char*>(data), clampedLength(n), 0);

@@ -23,6 +23,7 @@ int FdPort::read(std::uint8_t* buf, int n)
                 fdio::readSome(m_fd, buf + got, static_cast<std::size_t>(n - got));
             if (r.outcome == Outcome::Moved) {
                 got += static_cast<int>(r.count);
+                m_heard = true;
                 deadline.byteArrived(monotonicMs());
                 continue;
             }
@@ -94,6 +95,8 @@ void FdPort::drainInput()
     std::uint8_t scratch[4096];
     for (;;) {
         const fdio::Transfer r = fdio::readSome(m_fd, scratch, sizeof scratch);
+        if (r.outcome == Outcome::Moved)
+            m_heard = true;
         if (r.outcome == Outcome::Moved || r.outcome == Outcome::Interrupted)
             continue;
         if (r.outcome == Outcome::HangUp)

@@ -38,6 +38,8 @@ protected:
     // (the port's own steady clock when null).
     void modelLine(long baud, Clock* clock);
     Clock& clock() { return m_clock ? *m_clock : m_steady; }
+    // Whether a read has ever returned a byte.
+    bool heardFromFarEnd() const { return m_heard; }
 
     int m_fd = -1;
     bool m_hungUp = false;
@@ -46,6 +48,7 @@ private:
     SteadyClock m_steady;
     Clock* m_clock = nullptr;
     std::unique_ptr<LineModel> m_line;
+    bool m_heard = false;
 };
 
 } // namespace tavrel

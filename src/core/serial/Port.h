@@ -22,6 +22,9 @@ namespace tavrel {
 //   to go out are untouched.
 // A line that hung up (device unplugged, peer closed) is a disconnect: from
 // then on reads return at once with what they have and writes report 0.
+// closedBeforeAnyByte(): the line hung up before a single byte came from the
+//   far end, on a kind of port whose server closes a connection it will not
+//   serve that way (a network port shared with another client).
 class Port {
 public:
     virtual ~Port() = default;
@@ -30,6 +33,7 @@ public:
     virtual bool drain() { return true; }
     virtual void discardInput() = 0;
     virtual bool disconnected() const = 0;
+    virtual bool closedBeforeAnyByte() const { return false; }
 };
 
 // No port open: every write reports 0 and every read returns nothing at once.
@@ -53,5 +57,9 @@ struct OpenError {
 // The cause when another program holds the port (or the emulator already
 // serves another client).
 constexpr const char* kPortInUse = "The port is in use by another program.";
+
+// Said once when a line that was open is found closed by its far end.
+constexpr const char* kClosedAtFarEnd =
+    "The line was closed at the far end (the module was unplugged or the emulator ended).";
 
 } // namespace tavrel

@@ -47,6 +47,7 @@ bool SerialLink::OpenComPort(Operator& op)
     }
     port->discardInput();
     m_held = std::move(port);
+    m_commandsEnded = 0;
     return true;
 }
 
@@ -57,6 +58,20 @@ bool SerialLink::openAndReport(Operator& op)
     op.setStatus("COM Port open successful.");
     m_open = true;
     return true;
+}
+
+SerialLink::LineEnd SerialLink::afterCommand(Operator& op)
+{
+    if (!m_held)
+        return LineEnd::Open;
+    const bool first = m_commandsEnded++ == 0;
+    if (!m_held->disconnected())
+        return LineEnd::Open;
+    const bool inUse = first && m_held->closedBeforeAnyByte();
+    op.appendStatus(std::string("\r\n") + (inUse ? kPortInUse : kClosedAtFarEnd));
+    m_held.reset(); // this side closes; "Serial Port Closed." would hide the news
+    m_open = false;
+    return inUse ? LineEnd::InUse : LineEnd::ClosedAtFarEnd;
 }
 
 void SerialLink::CloseComPort(Operator& op)

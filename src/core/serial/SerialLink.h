@@ -67,11 +67,24 @@ public:
     // The port commands use: the open one, or one that reports 0 and nothing.
     Port& port() { return m_held ? *m_held : m_none; }
 
+    // How the line stands when a command has ended.
+    enum class LineEnd {
+        Open,           // still open (or no port was held)
+        ClosedAtFarEnd, // the far end closed it: said once, and closed here
+        InUse,          // a network port closed before it sent a byte, within the
+                        // first command: it serves another program
+    };
+    // Called when each command ends. When the far end has closed the line,
+    // one line saying so is appended to the status window and this side
+    // closes (the open flag goes); later commands run as with no port open.
+    LineEnd afterCommand(Operator& op);
+
 private:
     PortOpener m_opener;
     std::string m_portText;
     std::string m_baudText = kDefaultBaud;
     bool m_open = false;
+    int m_commandsEnded = 0; // since the port was opened
     std::unique_ptr<Port> m_held;
     NoPort m_none;
 };

@@ -22,6 +22,16 @@ bool splitHostPort(const std::string& rest, std::string& host, std::string& port
     return true;
 }
 
+// A TCP port number: decimal digits only, 1 to 65535.
+bool validPortNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long number = std::stol(text);
+    return number >= 1 && number <= 65535;
+}
+
 } // namespace
 
 bool TcpPort::isTcpName(const std::string& name)
@@ -38,18 +48,15 @@ std::unique_ptr<TcpPort> TcpPort::open(const std::string& name, const std::strin
         error = {OpenStep::Create, "A network port is written socket://HOST:PORT."};
         return nullptr;
     }
+    if (!validPortNumber(service)) {
+        error = {OpenStep::Create,
+                 "The network port " + service + " is not a number from 1 to 65535."};
+        return nullptr;
+    }
     std::string cause;
     const int fd = connectTcp(host, service, kConnectTimeoutMs, cause);
     if (fd < 0) {
         error = {OpenStep::Create, cause};
-        return nullptr;
-    }
-    // A server of one client at a time (the emulator among them) closes a
-    // second connection at once, before reading a byte of it.
-    if (fdio::waitFor(fd, false, fdio::monotonicMs() + kRefusalWaitMs) != 0 &&
-        fdio::peerClosed(fd)) {
-        fdio::closeFd(fd);
-        error = {OpenStep::Create, kPortInUse};
         return nullptr;
     }
     std::unique_ptr<TcpPort> port(new TcpPort);

@@ -16,9 +16,6 @@ class TcpPort : public FdPort {
 public:
     static constexpr const char* kScheme = "socket://";
     static constexpr int kConnectTimeoutMs = 3000;
-    // How long a new connection is watched for a server that closes it at once
-    // because it already serves a client.
-    static constexpr int kRefusalWaitMs = 250;
 
     static bool isTcpName(const std::string& name);
     // The line model, if any, is timed on `clock` (the port's own steady clock when null).
@@ -27,6 +24,10 @@ public:
     ~TcpPort() override;
 
     void discardInput() override { drainInput(); }
+    // A server of one client at a time (the emulator among them) closes a
+    // second connection at once, before it sends a byte: no time is spent
+    // watching for that at open; the first command finds it.
+    bool closedBeforeAnyByte() const override { return m_hungUp && !heardFromFarEnd(); }
 
 private:
     TcpPort() = default;

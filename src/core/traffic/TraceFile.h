@@ -7,7 +7,8 @@
 
 namespace tavrel {
 
-// Writes the traffic to a file in the trace format, one chunk at a time.
+// Writes the traffic to a file in the trace format, one chunk at a time, each
+// pushed to the file as it is recorded: a write that fails is known at once.
 class TraceFile : public TrafficSink {
 public:
     // Creates (or empties) the file named by a UTF-8 path; check isOpen().
@@ -16,10 +17,16 @@ public:
     void record(const TrafficChunk& chunk) override;
     // Pushes what is buffered to the file; false when a write failed.
     bool flush();
+    // Whether a write has failed; why, in plain words, when it has.
+    bool failed() const { return m_failed; }
+    const std::string& failure() const { return m_failure; }
 
 private:
+    void fail();
+
     FileHandle m_file;
     bool m_failed = false;
+    std::string m_failure;
 };
 
 } // namespace tavrel

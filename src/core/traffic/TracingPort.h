@@ -24,6 +24,7 @@ public:
     bool drain() override { return m_inner.drain(); }
     void discardInput() override { m_inner.discardInput(); }
     bool disconnected() const override { return m_inner.disconnected(); }
+    bool closedBeforeAnyByte() const override { return m_inner.closedBeforeAnyByte(); }
 
 private:
     void record(std::int64_t atUs, Direction direction, const std::uint8_t* data, int n);
