@@ -88,6 +88,10 @@ bool Emulator::start(std::string& error)
     m_module->setSink(
         [this](const std::uint8_t* data, std::size_t n) { m_traffic.answered(data, n, nowNs()); });
     m_module->onChange = [this] { emit changed(); };
+    for (const AdcWaveOption& w : m_options.adcWaves)
+        m_module->setAdcWave(w.channel, w.wave);
+    for (const PinToggleOption& t : m_options.pinToggles)
+        m_module->setPinToggle(t.pin, t.periodMs);
 
     if (!SignalPipe::install({SIGINT, SIGTERM, SIGUSR1})) {
         error = "cannot watch signals";

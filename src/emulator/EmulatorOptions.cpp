@@ -1,5 +1,7 @@
 #include "EmulatorOptions.h"
 
+#include "monitor/Duration.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -51,6 +53,66 @@ bool parseTcp(const std::string& text, EmulatorOptions& options)
     return true;
 }
 
+std::vector<std::string> splitColons(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const auto colon = text.find(':', from);
+        parts.push_back(text.substr(from, colon - from));
+        if (colon == std::string::npos)
+            return parts;
+        from = colon + 1;
+    }
+}
+
+// A period of 1 ms to a day.
+bool period(const std::string& text, std::int64_t& ms)
+{
+    const auto parsed = parseDurationMs(text);
+    ms = parsed.value_or(0);
+    return ms > 0;
+}
+
+// CH:sine|noise:AMPLITUDE:PERIOD, such as 1:sine:300:2s.
+bool parseAdcWave(const std::string& text, EmulatorOptions& options)
+{
+    const std::vector<std::string> parts = splitColons(text);
+    long channel = 0;
+    long amplitude = 0;
+    AdcWaveOption o;
+    if (parts.size() != 4 || !wholeNumber(parts[0], 0, 3, channel) ||
+        !wholeNumber(parts[2], 0, 1023, amplitude) || !period(parts[3], o.wave.periodMs))
+        return false;
+    if (parts[1] == "sine")
+        o.wave.shape = module::AdcWave::Shape::Sine;
+    else if (parts[1] == "noise")
+        o.wave.shape = module::AdcWave::Shape::Noise;
+    else
+        return false;
+    o.channel = static_cast<int>(channel);
+    o.wave.amplitude = static_cast<int>(amplitude);
+    options.adcWaves.push_back(o);
+    return true;
+}
+
+// PIN:PERIOD, the pin as 16 to 23 or P16 to P23.
+bool parsePinToggle(const std::string& text, EmulatorOptions& options)
+{
+    const std::vector<std::string> parts = splitColons(text);
+    if (parts.size() != 2)
+        return false;
+    const bool named = !parts[0].empty() && (parts[0][0] == 'P' || parts[0][0] == 'p');
+    long pin = 0;
+    PinToggleOption o;
+    if (!wholeNumber(named ? parts[0].substr(1) : parts[0], 16, 23, pin) ||
+        !period(parts[1], o.periodMs))
+        return false;
+    o.pin = static_cast<int>(pin);
+    options.pinToggles.push_back(o);
+    return true;
+}
+
 bool setText(std::string& field, const std::string& value)
 {
     field = value;
@@ -88,6 +150,8 @@ const Option kOptions[] = {
          return o.lineRate = wholeNumber(v, 1, 4000000, o.baud);
      }},
     {"--fault", [](EmulatorOptions& o, const std::string& v) { return parseFault(v, o.fault); }},
+    {"--adc-wave", [](EmulatorOptions& o, const std::string& v) { return parseAdcWave(v, o); }},
+    {"--pin-toggle", [](EmulatorOptions& o, const std::string& v) { return parsePinToggle(v, o); }},
     {"--parent", [](EmulatorOptions& o,
                     const std::string& v) { return wholeNumber(v, 1, 2147483647, o.parentPid); }},
     {"--idle-exit",
@@ -188,6 +252,13 @@ const char* EmulatorOptions::usage()
            "                      --line-rate\n"
            "  --fault MODE        misbehave on purpose: silent, nak, garbage, slow=MS,\n"
            "                      hangup-after=N\n"
+           "  --adc-wave CH:sine|noise:AMPLITUDE:PERIOD\n"
+           "                      ADC channel CH (0 to 3) moves around its fixed value, as\n"
+           "                      a sine or a new random offset each PERIOD (such as\n"
+           "                      1:sine:300:2s), clipped to 0 to 1023; repeatable\n"
+           "  --pin-toggle PIN:PERIOD\n"
+           "                      the input level of free pin PIN (16 to 23) flips every\n"
+           "                      PERIOD (such as 17:500ms); repeatable\n"
            "  --parent PID        end when process PID is no longer this one's parent\n"
            "                      (the console passes its own, so a crash leaves no emulator)\n"
            "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"

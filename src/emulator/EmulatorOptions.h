@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Motion.h"
 #include "WindowPlace.h"
+
+#include <cstdint>
 
 #include <optional>
 #include <string>
@@ -13,6 +16,16 @@ struct Fault {
     enum class Kind { None, Silent, Nak, Garbage, Slow, HangupAfter };
     Kind kind = Kind::None;
     long value = 0; // milliseconds for Slow, a byte count for HangupAfter
+};
+
+// --adc-wave CH:sine|noise:AMPLITUDE:PERIOD and --pin-toggle PIN:PERIOD.
+struct AdcWaveOption {
+    int channel = 0;
+    module::AdcWave wave;
+};
+struct PinToggleOption {
+    int pin = 16;
+    std::int64_t periodMs = 0;
 };
 
 struct EmulatorOptions {
@@ -32,6 +45,8 @@ struct EmulatorOptions {
     long baud = 0;         // --baud: the line's rate when the client does not say it; 0 none
     bool lineRate = false; // --line-rate (or --baud): pace bytes at the line's rate
     Fault fault;
+    std::vector<AdcWaveOption> adcWaves; // later ones for the same channel win
+    std::vector<PinToggleOption> pinToggles;
     long parentPid = 0; // --parent: end when this process is gone; 0 for none
     long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
     std::optional<ScreenRect> beside; // --beside: where the window must not cover

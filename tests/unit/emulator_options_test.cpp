@@ -75,5 +75,34 @@ TEST(IdleWatch, endsOnlyAfterTheWholeIdleTimeSinceTheLastUse)
     EXPECT_FALSE(never.expired(365LL * 24 * 3600 * 1000));
 }
 
+TEST(EmulatorOptions, movingChannelsAndTogglingPins)
+{
+    using Shape = tavrel::module::AdcWave::Shape;
+    const auto ok = parse({"--pty", "--adc-wave", "1:sine:300:2s", "--adc-wave", "0:noise:0:10ms",
+                           "--pin-toggle", "P17:500ms", "--pin-toggle", "23:1.5s"});
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ok->adcWaves.size(), 2u);
+    EXPECT_EQ(ok->adcWaves[0].channel, 1);
+    EXPECT_EQ(ok->adcWaves[0].wave.shape, Shape::Sine);
+    EXPECT_EQ(ok->adcWaves[0].wave.amplitude, 300);
+    EXPECT_EQ(ok->adcWaves[0].wave.periodMs, 2000);
+    EXPECT_EQ(ok->adcWaves[1].wave.shape, Shape::Noise);
+    EXPECT_EQ(ok->adcWaves[1].wave.periodMs, 10);
+    ASSERT_EQ(ok->pinToggles.size(), 2u);
+    EXPECT_EQ(ok->pinToggles[0].pin, 17);
+    EXPECT_EQ(ok->pinToggles[0].periodMs, 500);
+    EXPECT_EQ(ok->pinToggles[1].pin, 23);
+    EXPECT_EQ(ok->pinToggles[1].periodMs, 1500);
+
+    for (const char* bad : {"4:sine:300:2s", "1:square:300:2s", "1:sine:1024:2s", "1:sine:300:0",
+                            "1:sine:300:2", "1:sine:-5:2s", "1:sine:300", "1:sine:300:2s:x", ""}) {
+        std::string error;
+        EXPECT_FALSE(EmulatorOptions::parse({"--pty", "--adc-wave", bad}, error)) << bad;
+        EXPECT_NE(error.find("--adc-wave"), std::string::npos) << bad;
+    }
+    for (const char* bad : {"15:1s", "24:1s", "P16", "16:0", "16:1s:2", "Q16:1s"})
+        EXPECT_FALSE(parse({"--pty", "--pin-toggle", bad})) << bad;
+}
+
 } // namespace
 } // namespace tavrel::test

@@ -108,14 +108,16 @@ TEST(MonitorSampler, RunsToItsCountOrDurationAtItsInterval)
     Bench b;
     MonitorSampler sampler(b.ctx, choice({0}, false, 100));
     std::vector<std::int64_t> times;
-    EXPECT_EQ(sampler.run({5, 0}, kNever, [&](const MonitorSample& s) { times.push_back(s.elapsedMs); }),
-              MonitorEnd::Done);
+    EXPECT_EQ(
+        sampler.run({5, 0}, kNever, [&](const MonitorSample& s) { times.push_back(s.elapsedMs); }),
+        MonitorEnd::Done);
     EXPECT_EQ(times, (std::vector<std::int64_t>{0, 100, 200, 300, 400}));
 
     Bench timed;
     MonitorSampler byTime(timed.ctx, choice({0}, false, 250));
     int rows = 0;
-    EXPECT_EQ(byTime.run({0, 1000}, kNever, [&](const MonitorSample&) { ++rows; }), MonitorEnd::Done);
+    EXPECT_EQ(byTime.run({0, 1000}, kNever, [&](const MonitorSample&) { ++rows; }),
+              MonitorEnd::Done);
     EXPECT_EQ(rows, 4); // at 0, 250, 500 and 750 ms
 }
 
@@ -151,9 +153,10 @@ TEST(MonitorCsv, HeaderAndRowsHoldOnlyTheChosenColumnsWithEmptyFieldsForGaps)
     MonitorSample s;
     s.elapsedMs = 61005;
     s.adc[0] = 1023;
-    s.pins = 0x81; // P16 and P23 high
+    s.pins = 0x81;                                // P16 and P23 high
     const std::int64_t start = 1'796'000'000'000; // 2026-11-30T00:53:20.000Z
-    EXPECT_EQ(monitorCsvRow(c, s, start), "2026-11-30T00:54:21.005Z,61.005,1023,,1,0,0,0,0,0,0,1\n");
+    EXPECT_EQ(monitorCsvRow(c, s, start),
+              "2026-11-30T00:54:21.005Z,61.005,1023,,1,0,0,0,0,0,0,1\n");
     s.pins.reset();
     EXPECT_EQ(monitorCsvRow(c, s, start), "2026-11-30T00:54:21.005Z,61.005,1023,,,,,,,,,\n");
 }
@@ -172,10 +175,12 @@ TEST(Duration, Texts)
         std::optional<std::int64_t> ms;
     };
     const Case cases[] = {
-        {"0", 0},           {"10ms", 10},        {"2s", 2000},     {"1.5s", 1500},
-        {"0.0004s", 0},     {"86400s", 86400000}, {"10", {}},       {"", {}},
-        {"ms", {}},         {"s", {}},           {"-1s", {}},      {"1.s", {}},
-        {"2 s", {}},        {"2m", {}},          {"86401s", {}},   {"1e3ms", {}},
+        {"0", 0},       {"10ms", 10},   {"2s", 2000},
+        {"1.5s", 1500}, {"0.0004s", 0}, {"86400s", 86400000},
+        {"10", {}},     {"", {}},       {"ms", {}},
+        {"s", {}},      {"-1s", {}},    {"1.s", {}},
+        {"2 s", {}},    {"2m", {}},     {"86401s", {}},
+        {"1e3ms", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseDurationMs(c.text), c.ms) << c.text;

@@ -72,7 +72,7 @@ void Commands::auxiliary(const Bytes& p, Bytes& out)
             out.push_back(kNak);
             return;
         }
-        const int value = m_state.adc[p[3]];
+        const int value = m_state.adcNow(p[3]);
         out.insert(out.end(),
                    {static_cast<std::uint8_t>(value & 255), static_cast<std::uint8_t>(value >> 8)});
         break;
@@ -98,7 +98,7 @@ void Commands::auxiliary(const Bytes& p, Bytes& out)
         break;
     }
     case 'G':
-        out.insert(out.end(), {kAck, m_state.pinLevels()});
+        out.insert(out.end(), {kAck, m_state.pinLevelsNow()});
         return;
     }
     m_state.changed = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Framebuffer.h"
+#include "Motion.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,20 @@ struct DeviceSettings {
 
 struct DeviceState : DeviceSettings {
     Framebuffer screen;
+    // The moving inputs outlast a reset: they stand for the world around the module.
+    Motion motion;
+    std::int64_t nowMs = 0; // when the bytes being taken arrived
+
+    int adcNow(int channel) const
+    {
+        return motion.adcAt(channel, adc[static_cast<std::size_t>(channel)], nowMs);
+    }
+    std::uint8_t pinLevelsNow() const
+    {
+        return static_cast<std::uint8_t>(
+            (outputLevels & pinDirections) |
+            (motion.inputLevelsAt(inputLevels, nowMs) & ~pinDirections));
+    }
 
     // Back to power-on, keeping the screen's memory: a black screen and every
     // setting as it starts.

@@ -16,6 +16,7 @@ void Module::setSink(Sink sink)
 
 void Module::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 {
+    m_impl->m_state.nowMs = nowMs;
     for (std::size_t i = 0; i < n; ++i)
         m_impl->m_loop.take(data[i], nowMs, m_impl->m_out);
     flush();
@@ -94,6 +95,33 @@ void Module::setInputLevel(int pin, bool high)
     levels = static_cast<std::uint8_t>(high ? levels | bit : levels & ~bit);
     m_impl->m_state.changed = true;
     flush();
+}
+
+void Module::setAdcWave(int channel, const AdcWave& wave)
+{
+    m_impl->m_state.motion.setWave(channel, wave);
+}
+
+AdcWave Module::adcWave(int channel) const
+{
+    return m_impl->m_state.motion.wave(channel);
+}
+
+void Module::setPinToggle(int pin, std::int64_t periodMs)
+{
+    m_impl->m_state.motion.setToggle(pin, periodMs);
+}
+
+std::int64_t Module::pinToggle(int pin) const
+{
+    return m_impl->m_state.motion.toggle(pin);
+}
+
+int Module::adcAt(int channel, std::int64_t nowMs) const
+{
+    if (channel < 0 || channel > 3)
+        return 0;
+    return m_impl->m_state.motion.adcAt(channel, adc(channel), nowMs);
 }
 
 Module::Tone Module::lastTone() const

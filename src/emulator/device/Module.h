@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Framebuffer.h"
+#include "Motion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,14 @@ public:
     std::uint8_t pinLevels() const;         // bit 0 = P16 .. bit 7 = P23
     std::uint8_t pinDirections() const;     // 1 = output
     void setInputLevel(int pin, bool high); // pin 16..23, inputs only
+    // A channel that moves around its fixed value, and an input pin that
+    // toggles (periodMs 0: it stays); both kept through a reset.
+    void setAdcWave(int channel, const AdcWave& wave);
+    AdcWave adcWave(int channel) const;
+    void setPinToggle(int pin, std::int64_t periodMs);
+    std::int64_t pinToggle(int pin) const;
+    // What the channel answers at that time.
+    int adcAt(int channel, std::int64_t nowMs) const;
 
     struct Tone {
         int frequency;
