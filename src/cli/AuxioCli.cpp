@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "MonitorCli.h"
 
 #include "commands/auxio/GetPinStatus.h"
 #include "commands/auxio/PlayTone.h"
@@ -107,6 +108,7 @@ void addAuxioCommands(std::vector<CliCommand>& commands)
     commands.push_back({"dac", "CHANNEL VALUE", true, runDac});
     commands.push_back({"set-pin", "PIN in|out low|high", true, runSetPin});
     commands.push_back({"get-pins", "", true, runGetPins});
+    addMonitorCommand(commands);
 }
 
 } // namespace tavrel

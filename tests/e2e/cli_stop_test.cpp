@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -111,6 +112,40 @@ TEST_P(CliStopE2E, sdGetInterruptedLeavesTheTargetAndNoTemporaryFile)
     // The module gave up the transfer and takes the next command.
     const ProgramResult next = runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "clear-screen"});
     EXPECT_EQ(next.exitStatus, 0) << next.out << next.err;
+}
+
+TEST_P(CliStopE2E, monitorInterruptedEndsWithACompleteRecord)
+{
+    EmulatorProcess emu(EmulatorProcess::Options().withoutPort());
+    ASSERT_TRUE(emu.ready()) << emu.error();
+    ScratchFolder pc("tavrel-pc-");
+    const std::string csv = (pc.path() / "record.csv").string();
+    const pid_t cli = spawnQuiet({TAVREL_CLI, "--port", emu.ptyPath(), "monitor", "--adc", "1,3",
+                                  "--interval", "10ms", "--seconds", "60", "--csv", csv});
+    ASSERT_GT(cli, 0);
+    const auto rows = [&] {
+        std::ifstream in(csv);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            ++n;
+        return n;
+    };
+    const bool started = waitFor([&] { return rows() > 5; }, 15000);
+    ::kill(cli, GetParam().signal);
+    const int status = waitExit(cli, 15000);
+    ASSERT_TRUE(started);
+
+    EXPECT_EQ(status, GetParam().exitStatus);
+    const std::string text = pc.read("record.csv");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last row is whole";
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "time,seconds,adc1,adc3");
+    while (std::getline(lines, line))
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 3) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliStopE2E,

@@ -33,9 +33,8 @@ double offset(const AdcWave& w, int channel, std::int64_t nowMs)
             static_cast<double>(w.periodMs);
         return w.amplitude * std::sin(2 * std::numbers::pi * phase);
     }
-    const std::uint64_t r =
-        mix((static_cast<std::uint64_t>(channel) << 56) ^
-            static_cast<std::uint64_t>(periodNumber(nowMs, w.periodMs)));
+    const std::uint64_t r = mix((static_cast<std::uint64_t>(channel) << 56) ^
+                                static_cast<std::uint64_t>(periodNumber(nowMs, w.periodMs)));
     const double unit = static_cast<double>(r >> 11) / static_cast<double>(1ull << 53); // [0, 1)
     return w.amplitude * (2 * unit - 1);
 }
