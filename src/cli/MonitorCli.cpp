@@ -48,7 +48,8 @@ bool parseChannels(const std::string& text, std::vector<int>& channels)
 
 bool parseCount(const std::string& text, std::uint64_t& count)
 {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     count = std::stoull(text);
     return count > 0;
@@ -60,20 +61,25 @@ std::string takeOption(const std::string& name, const std::string& value, Monito
 {
     if (name == "--adc") {
         adcGiven = true;
-        return parseChannels(value, m.choice.channels) ? "" : "monitor --adc takes channels 0 to 3, such as 0,1,2,3";
+        return parseChannels(value, m.choice.channels)
+                   ? ""
+                   : "monitor --adc takes channels 0 to 3, such as 0,1,2,3";
     }
     if (name == "--interval") {
         const auto ms = parseDurationMs(value);
-        const bool ok = ms && (*ms == 0 || (*ms >= kShortestIntervalMs && *ms <= kLongestIntervalMs));
+        const bool ok =
+            ms && (*ms == 0 || (*ms >= kShortestIntervalMs && *ms <= kLongestIntervalMs));
         m.choice.intervalMs = ms.value_or(0);
         return ok ? "" : "monitor --interval takes 0 (as fast as the line allows) or 10ms to 10s";
     }
     if (name == "--count")
-        return parseCount(value, m.limit.count) ? "" : "monitor --count takes a whole number from 1";
+        return parseCount(value, m.limit.count) ? ""
+                                                : "monitor --count takes a whole number from 1";
     if (name == "--seconds") {
         const auto ms = parseDurationMs(value + "s");
         m.limit.durationMs = ms.value_or(0);
-        return ms && *ms > 0 ? "" : "monitor --seconds takes a number of seconds, such as 10 or 2.5";
+        return ms && *ms > 0 ? ""
+                             : "monitor --seconds takes a number of seconds, such as 10 or 2.5";
     }
     m.csv = value; // --csv
     return value.empty() ? "monitor --csv needs a file name" : "";
@@ -90,8 +96,10 @@ std::optional<MonitorArgs> parseMonitorArgs(const Args& args, std::string& error
             m.choice.pins = true;
             continue;
         }
-        if (a != "--adc" && a != "--interval" && a != "--count" && a != "--seconds" && a != "--csv") {
-            error = a.rfind("--", 0) == 0 ? "unknown option " + a : "monitor takes options only, not " + a;
+        if (a != "--adc" && a != "--interval" && a != "--count" && a != "--seconds" &&
+            a != "--csv") {
+            error = a.rfind("--", 0) == 0 ? "unknown option " + a
+                                          : "monitor takes options only, not " + a;
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
@@ -137,7 +145,8 @@ Outcome runMonitor(const Args& args, CliEnv& env)
         m->limit, [&env] { return env.op.stopRequested(); },
         [&](const MonitorSample& s) {
             // Whole rows only, each out at once: a stop leaves a complete file.
-            written = std::fputs(monitorCsvRow(m->choice, s, startWallMs).c_str(), out) >= 0 && written;
+            written =
+                std::fputs(monitorCsvRow(m->choice, s, startWallMs).c_str(), out) >= 0 && written;
             std::fflush(out);
         });
     written = std::fflush(out) == 0 && written;
@@ -162,8 +171,9 @@ Outcome runMonitor(const Args& args, CliEnv& env)
 
 void addMonitorCommand(std::vector<CliCommand>& commands)
 {
-    CliCommand monitor{"monitor", "[--adc LIST] [--pins] [--interval T] (--count N | --seconds S) [--csv FILE]",
-                       true, runMonitor};
+    CliCommand monitor{
+        "monitor", "[--adc LIST] [--pins] [--interval T] (--count N | --seconds S) [--csv FILE]",
+        true, runMonitor};
     monitor.readsOptions = true;
     commands.push_back(std::move(monitor));
 }

@@ -17,9 +17,9 @@ namespace tavrel::test {
 
 namespace {
 
-std::vector<MonitorSample> runFor(EmulatorProcess& emu, const MonitorChoice& choice,
-                                  const MonitorLimit& limit, MonitorEnd expected,
-                                  const std::function<bool()>& stop = [] { return false; })
+std::vector<MonitorSample> runFor(
+    EmulatorProcess& emu, const MonitorChoice& choice, const MonitorLimit& limit,
+    MonitorEnd expected, const std::function<bool()>& stop = [] { return false; })
 {
     MonitorSampler sampler(emu.ctx(), choice);
     std::vector<MonitorSample> samples;
@@ -41,8 +41,9 @@ MonitorChoice choose(std::vector<int> channels, bool pins)
 
 TEST(MonitorE2E, theValuesFollowTheEmulatorsWaves)
 {
-    EmulatorProcess emu(EmulatorProcess::Options().args(
-        {"--adc-wave", "1:sine:300:400ms", "--adc-wave", "2:noise:100:20ms", "--pin-toggle", "18:50ms"}));
+    EmulatorProcess emu(
+        EmulatorProcess::Options().args({"--adc-wave", "1:sine:300:400ms", "--adc-wave",
+                                         "2:noise:100:20ms", "--pin-toggle", "18:50ms"}));
     ASSERT_TRUE(emu.ready()) << emu.error();
     const auto samples = runFor(emu, choose({0, 1, 2}, true), {0, 800}, MonitorEnd::Done);
     ASSERT_GT(samples.size(), 50u);
@@ -75,7 +76,8 @@ TEST(MonitorE2E, garbledAnswersAreGapsAndCounted)
     ASSERT_TRUE(emu.ready()) << emu.error();
     MonitorSampler sampler(emu.ctx(), choose({1, 3}, true));
     std::vector<MonitorSample> samples;
-    sampler.run({5, 0}, [] { return false; }, [&](const MonitorSample& s) { samples.push_back(s); });
+    sampler.run(
+        {5, 0}, [] { return false; }, [&](const MonitorSample& s) { samples.push_back(s); });
     ASSERT_EQ(samples.size(), 5u);
     for (const MonitorSample& s : samples)
         EXPECT_FALSE(s.adc[1] || s.adc[3] || s.pins);
@@ -87,8 +89,8 @@ TEST(MonitorE2E, aStopOrAClosedLineMidRunEndsItCleanly)
     EmulatorProcess emu;
     ASSERT_TRUE(emu.ready()) << emu.error();
     std::size_t seen = 0;
-    const auto stopped = runFor(emu, choose({3}, false), {}, MonitorEnd::Stopped,
-                                [&seen] { return ++seen > 20; });
+    const auto stopped =
+        runFor(emu, choose({3}, false), {}, MonitorEnd::Stopped, [&seen] { return ++seen > 20; });
     EXPECT_EQ(stopped.size(), 20u);
     // The line is fit for the next command at once.
     EXPECT_EQ(runFor(emu, choose({3}, false), {3, 0}, MonitorEnd::Done).size(), 3u);
@@ -104,7 +106,8 @@ TEST(MonitorE2E, aStopOrAClosedLineMidRunEndsItCleanly)
 
 TEST(MonitorE2E, theCommandLineWritesTheRecord)
 {
-    EmulatorProcess emu(EmulatorProcess::Options().withoutPort().args({"--adc-wave", "3:sine:100:1s"}));
+    EmulatorProcess emu(
+        EmulatorProcess::Options().withoutPort().args({"--adc-wave", "3:sine:100:1s"}));
     ASSERT_TRUE(emu.ready()) << emu.error();
     const ProgramResult r = runProgram(
         TAVREL_CLI, {"--port", emu.ptyPath(), "monitor", "--adc", "3,0", "--pins", "--count", "4"});
@@ -122,8 +125,8 @@ TEST(MonitorE2E, theCommandLineWritesTheRecord)
     }
     EXPECT_EQ(rows, 4);
 
-    const ProgramResult garbled = runProgram(
-        TAVREL_CLI, {"--port", emu.ptyPath(), "monitor", "--adc", "5", "--count", "1"});
+    const ProgramResult garbled =
+        runProgram(TAVREL_CLI, {"--port", emu.ptyPath(), "monitor", "--adc", "5", "--count", "1"});
     EXPECT_EQ(garbled.exitStatus, 2);
     EXPECT_NE(garbled.err.find("--adc takes channels 0 to 3"), std::string::npos) << garbled.err;
 }
