@@ -50,7 +50,8 @@ void measure(bool paced, double seconds)
     choice.pins = true;
     MonitorSampler sampler(ctx, choice);
     const auto limit = MonitorLimit{0, static_cast<std::int64_t>(seconds * 1000)};
-    sampler.run(limit, [] { return false; }, [](const MonitorSample&) {});
+    sampler.run(
+        limit, [] { return false; }, [](const MonitorSample&) {});
     const double elapsed = static_cast<double>(sampler.elapsedMs()) / 1000.0;
     const double rate = static_cast<double>(sampler.samples()) / elapsed;
     const double lineLimit = kBaud / 10.0 / (4 * kAdcBytes + kPinsBytes);

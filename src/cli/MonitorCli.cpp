@@ -1,11 +1,11 @@
 #include "MonitorCli.h"
 
+#include "files/LocalFile.h"
 #include "monitor/Duration.h"
 #include "monitor/MonitorCsv.h"
 #include "monitor/MonitorSampler.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace tavrel {
@@ -119,19 +119,15 @@ std::optional<MonitorArgs> parseMonitorArgs(const Args& args, std::string& error
     return m;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 Outcome runMonitor(const Args& args, CliEnv& env)
 {
     std::string error;
     const std::optional<MonitorArgs> m = parseMonitorArgs(args, error);
     if (!m)
         return argumentError(env, error);
-    std::unique_ptr<std::FILE, FileCloser> file;
+    FileHandle file;
     if (!m->csv.empty()) {
-        file.reset(std::fopen(m->csv.c_str(), "wb"));
+        file = openLocal(localPath(m->csv), "wb");
         if (!file)
             return argumentError(env, "cannot write " + m->csv);
     }
