@@ -1,17 +1,19 @@
 // How the console's window answers while a full picture goes out at the
 // line's rate: the longest its event loop went without turning (a 5 ms timer
 // that should tick on time) and the longest gap between two repaints of the
-// progress bar, during Display Image of 320 x 240 at 16 bits to
+// status window (it says how far the upload got), during Display Image of
+// 320 x 240 at 16 bits to
 // tavrel-emulator --headless --baud 115200 over socket://.
 //
 //   QT_QPA_PLATFORM=offscreen window_answer_timing
+#include "BenchPicture.h"
 #include "CTavrel_InterfaceDlg.h"
 #include "commands/image/DisplayImage.h"
 #include "emulatorlink/ChildProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -46,17 +48,6 @@ private:
     const QElapsedTimer& m_clock;
 };
 
-RgbImage picture()
-{
-    RgbImage img(320, 240);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            img.setPixel(x, y,
-                         {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                          static_cast<std::uint8_t>(x ^ y)});
-    return img;
-}
-
 qint64 longestGap(const std::vector<qint64>& at)
 {
     qint64 longest = 0;
@@ -71,11 +62,9 @@ int run()
         fs::temp_directory_path() / ("tavrel-bench-window-" + std::to_string(::getpid()));
     fs::create_directories(card);
     std::string error, address;
-    std::unique_ptr<ChildProcess> emulator =
-        ChildProcess::start(TAVREL_EMULATOR,
-                            {"--headless", "--baud", "115200", "--sd", card.string(), "--tcp",
-                             "127.0.0.1:0"},
-                            error);
+    std::unique_ptr<ChildProcess> emulator = ChildProcess::start(
+        TAVREL_EMULATOR,
+        {"--headless", "--baud", "115200", "--sd", card.string(), "--tcp", "127.0.0.1:0"}, error);
     if (!emulator || !emulator->readFirstLine(5000, address, error)) {
         std::printf("the emulator did not start: %s\n", error.c_str());
         return 1;
@@ -89,7 +78,7 @@ int run()
     QElapsedTimer clock;
     clock.start();
     PaintClock paints(clock);
-    dlg.progressBar()->installEventFilter(&paints);
+    dlg.statusWindow()->viewport()->installEventFilter(&paints);
     std::vector<qint64> ticks;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -116,7 +105,7 @@ int run()
     const bool acknowledged = dlg.op().status().find("> Command Acknowledged") != std::string::npos;
     std::printf("window answer during a 320x240 16-bit picture at 115200 baud: upload %.1f s%s, "
                 "longest event-loop gap %.1f ms (timer every %d ms), longest gap between "
-                "progress repaints %.1f ms (%zu repaints)\n",
+                "status window repaints %.1f ms (%zu repaints)\n",
                 (ended - began) / 1e9, acknowledged ? "" : " (NOT acknowledged)",
                 longestGap(ticks) / 1e6, kTickMs, longestGap(paints.at) / 1e6, paints.at.size());
     return acknowledged ? 0 : 1;

@@ -12,7 +12,8 @@ void runOffThread(const std::function<void()>& work)
     std::thread worker([&] {
         work();
         // Queued: the loop may not have begun yet, and it ends on its own thread.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();

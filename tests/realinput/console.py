@@ -12,6 +12,7 @@ from desktop import CaseFailed, wait_for
 TITLE = "Corvane System Module Serial Control Test Interface"
 EMULATOR_TITLE = "Corvane System Module (emulator)"
 STOPPED = "Stopped by the operator"
+FILE_DIALOG_TITLE = "Open"
 
 
 class Console:
@@ -25,7 +26,7 @@ class Console:
         self.window = wait_for("the console's window", self._main_window, 10)
         self.wid = wait_for("the console's X window",
                             lambda: (desktop.windows_named("^" + re.escape(TITLE) + "$") or
-                                     [None])[0], 10)
+                                     [None])[0], 20)
 
     def _main_window(self):
         for win in tree.children(self.app):
@@ -107,17 +108,17 @@ class Console:
         tree.press(self.desktop, tree.wait_control(lambda: dlg, "OK"))
 
     def _choose_file(self, path):
-        wait_for("the file dialog has the keyboard",
-                 lambda: self.desktop.window_name(self.desktop.active_window() or "0") == "Open",
-                 10)
-        before = self.desktop.active_window()
+        """Types the path into the file dialog's name field and presses Return."""
+        dlg = self.dialog(FILE_DIALOG_TITLE)
+        field = tree.wait_control(lambda: dlg, "File name:", roles=tree.ROLE_TEXTS)
+        tree.press(self.desktop, field)
         self.desktop.type_text(path)
         time.sleep(0.3)
         for _ in range(2):  # a first Return may only close the name completer
             self.desktop.key("Return")
             try:
                 wait_for("the file dialog closes",
-                         lambda: self.desktop.active_window() != before, 2)
+                         lambda: not tree.top_window(FILE_DIALOG_TITLE), 2)
                 return
             except CaseFailed:
                 continue

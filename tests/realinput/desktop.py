@@ -158,8 +158,10 @@ class Desktop:
         self.xdotool("type", "--delay", "5", text)
 
     def windows_named(self, pattern):
-        out = run(["xdotool", "search", "--onlyvisible", "--name", pattern], self.env)
-        return out.split() if out else []
+        """The mapped windows whose title matches."""
+        out = run(["xdotool", "search", "--name", pattern], self.env)
+        return [w for w in (out.split() if out else [])
+                if "IsViewable" in (run(["xwininfo", "-id", w], self.env) or "")]
 
     def active_window(self):
         out = run(["xdotool", "getactivewindow"], self.env)
