@@ -12,7 +12,7 @@ import sys
 import time
 
 import tree
-from console import STOPPED, TITLE, Console
+from console import EMULATOR_TITLE, STOPPED, TITLE, Console
 from desktop import CaseFailed, Desktop, wait_for
 
 CASE_LIMIT_S = 100  # a case that is not done by then fails
@@ -131,10 +131,11 @@ def emulator_closed(desktop, bin_dir):
     desktop.xdotool("windowactivate", "--sync", emulator)
     desktop.key("alt+F4")
     wait_for("the emulator's window closes", lambda: not desktop.windows_named(
-        re.escape("Corvane System Module (emulator)")), 10)
+        re.escape(EMULATOR_TITLE)), 10)
     console.press("Clear Screen")
-    console.wait_status("Clear Screen answers", lambda t: t.startswith(CLEAR_SCREEN_LOG) and
-                        "\n" in t, 10)
+    console.wait_status("Clear Screen answers",
+                        lambda t: (t.startswith(CLEAR_SCREEN_LOG) and "\n" in t) or
+                        LINE_CLOSED_TEXT in t, 10)
     time.sleep(2.0)
     console.require_alive("after the emulator ended")
     if EXPECT_LINE_CLOSED_TEXT:
