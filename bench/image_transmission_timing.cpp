@@ -16,6 +16,7 @@
 // 2. Over an unpaced pseudo-terminal drained by a thread: the transmission
 //    (head and pixel stream, no reply) against one plain write() loop of the
 //    same 153,612 bytes on the same terminal.
+#include "BenchPicture.h"
 #include "QuietOperator.h"
 #include "commands/display/ClearScreen.h"
 #include "commands/image/DisplayImage.h"
@@ -56,17 +57,6 @@ constexpr std::size_t kBytes24 = 12 + 320 * 240 * 3;
 constexpr int kPauses24 = 240 * 4;
 constexpr std::size_t kFileBytes = 300'000;
 constexpr const char* kFileName = "BENCH.DAT";
-
-RgbImage picture()
-{
-    RgbImage img(320, 240);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            img.setPixel(x, y,
-                         {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                          static_cast<std::uint8_t>(x ^ y)});
-    return img;
-}
 
 double seconds(WallClock::time_point from, WallClock::time_point to)
 {
