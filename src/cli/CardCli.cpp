@@ -191,10 +191,10 @@ Outcome getSeveral(const Args& args, CliEnv& env)
     if (args.size() < 3 || args[0] != "--to")
         return argumentError(env, "sd-get takes PCFILE, or --to DIR NAME...");
     const Args names(args.begin() + 2, args.end());
-    bool refused = refuseNames(names, env);
+    bool refused = false;
     for (const std::string& name : names) {
-        if (fileNameOf(name) != name) { // a folder in a card name would write outside DIR
-            argumentError(env, "'" + name + "': a card name has no folder");
+        if (const std::string why = fetchRefusal(name); !why.empty()) {
+            argumentError(env, "'" + name + "': " + why);
             refused = true;
         }
     }

@@ -6,9 +6,12 @@
 #include "CTavrel_InterfaceDlg.h"
 #include "ModalHelper.h"
 #include "ScratchFolder.h"
+#include "sd/CaptureWindow.h"
 #include "sd/CardWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -81,6 +84,29 @@ private slots:
         QVERIFY(!cards.rawText()->isVisible());
         QVERIFY(cards.rawText()->toPlainText().contains("B.BIN"));
         dlg.link().CloseComPort(dlg.op());
+    }
+
+    void captureWindowZoomsSavesAndCopiesThePicture()
+    {
+        CTavrel_InterfaceDlg dlg;
+        RgbImage picture(320, 240, {0, 0, 255});
+        for (int x = 0; x < 320; ++x)
+            picture.setPixel(x, 7, {static_cast<std::uint8_t>(x), 200, 9});
+        CaptureWindow view(dlg, picture, "SCRN0003.BMP");
+        view.setZoom(3);
+        QCOMPARE(view.view()->pixmap().size(), QSize(960, 720));
+        ScratchFolder pc;
+        for (const char* name : {"shot.png", "shot.bmp"}) {
+            const QString path = QString::fromStdString(pc.file(name));
+            QVERIFY(view.saveTo(path));
+            QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+                     view.picture().convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(QImage(QString::fromStdString(pc.file("shot.png"))).pixel(100, 7),
+                 qRgb(100, 200, 9));
+        view.copy();
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 view.picture().convertToFormat(QImage::Format_RGB32));
     }
 };
 

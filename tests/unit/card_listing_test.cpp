@@ -54,5 +54,23 @@ TEST(CardListingTest, NamesAreFoundWhateverTheirCase)
     EXPECT_EQ(findCardFile(files, "SHOT.BM"), nullptr);
 }
 
+TEST(CardListingTest, OnlyPlainTransferNamesAreFetchedIntoAFolder)
+{
+    const struct {
+        const char* name;
+        const char* refusal;
+    } cases[] = {
+        {"A.TXT", ""},
+        {"README", ""},
+        {"../A.TXT", "a card name has no folder"},
+        {"SUB/A.TXT", "a card name has no folder"},
+        {"..", "a card name has no folder"},
+        {"", "a card name has no folder"},
+        {"LONGNAME1.TXT", "Long file names are not supported!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fetchRefusal(c.name), c.refusal) << c.name;
+}
+
 } // namespace
 } // namespace tavrel::test

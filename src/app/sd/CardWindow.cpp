@@ -123,6 +123,16 @@ void CardWindow::getSelected(const QString& folder)
     const QStringList names = selectedNames();
     if (names.isEmpty() || folder.isEmpty())
         return;
+    QStringList refused;
+    for (const QString& name : names) {
+        if (const std::string why = fetchRefusal(name.toStdString()); !why.empty())
+            refused << name + ": " + QString::fromStdString(why);
+    }
+    if (!refused.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Nothing was fetched:\n") + refused.join('\n'));
+        return;
+    }
     for (const QString& name : names) {
         Outcome outcome = Outcome::Done;
         const std::string pcFile = (folder + "/" + name).toStdString();

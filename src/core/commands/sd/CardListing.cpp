@@ -1,6 +1,8 @@
 #include "commands/sd/CardListing.h"
 
 #include "commands/sd/ViewDirectory.h"
+#include "commands/transfer/TransferName.h"
+#include "files/LocalFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,6 +75,13 @@ CardListing listCard(CommandContext& ctx)
     if (listing.outcome == Outcome::Done)
         listing.files = parseListing(listing.text);
     return listing;
+}
+
+std::string fetchRefusal(const std::string& cardName)
+{
+    if (cardName.empty() || cardName == "." || cardName == ".." || fileNameOf(cardName) != cardName)
+        return "a card name has no folder";
+    return transferNameRefusal(cardName);
 }
 
 const CardFile* findCardFile(const std::vector<CardFile>& files, const std::string& name)

@@ -31,6 +31,11 @@ struct CardListing {
 };
 CardListing listCard(CommandContext& ctx);
 
+// Why a card file named in a listing cannot be fetched into a PC folder
+// under its own name (a folder in it, which would write outside the folder,
+// or a name the transfer rule refuses); empty when it can.
+std::string fetchRefusal(const std::string& cardName);
+
 // The file of that name, whatever its case, or nullptr.
 const CardFile* findCardFile(const std::vector<CardFile>& files, const std::string& name);
 
