@@ -10,6 +10,7 @@
 #include "image/Png.h"
 #include "protocol/ForwardingOperator.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <random>

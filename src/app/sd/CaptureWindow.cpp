@@ -9,6 +9,8 @@
 #include "image/QtImages.h"
 
 #include <QApplication>
+#include <QPixmap>
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrel {
 

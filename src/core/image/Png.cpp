@@ -1,5 +1,6 @@
 #include "image/Png.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavrel {

@@ -8,6 +8,7 @@
 #include "files/LocalFile.h"
 #include "image/Bmp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
