@@ -15,6 +15,7 @@
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
+#include "sd/CardMenu.h"
 #include "traffic/TracingPort.h"
 
 #include <QGroupBox>
@@ -67,6 +68,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     QAction* traffic =
         menu->addAction(QStringLiteral("Show &Traffic"), this, &CTavrel_InterfaceDlg::showTraffic);
     traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    installCardEntries(*this, menu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& pos) { menu->exec(mapToGlobal(pos)); });

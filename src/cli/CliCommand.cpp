@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "CardCli.h"
+
 #include <algorithm>
 
 namespace tavrel {
@@ -41,6 +43,7 @@ std::vector<CliCommand> allCommands()
     addDisplayCommands(commands);
     addImageCommands(commands);
     addSdCommands(commands);
+    addCardCommands(commands);
     addAuxioCommands(commands);
     return commands;
 }

@@ -1,3 +1,4 @@
+#include "CardCli.h"
 #include "CliCommand.h"
 
 #include "commands/sd/ReadFromFile.h"
@@ -65,9 +66,14 @@ Outcome runShowBitmap(const Args& args, CliEnv& env)
 
 using TransferProcedure = Outcome (*)(const TransferParams&, CommandContext&);
 
-CliCommand transfer(const std::string& word, TransferProcedure procedure)
+using SeveralProcedure = Outcome (*)(const Args&, CliEnv&);
+
+CliCommand transfer(const std::string& word, TransferProcedure procedure, SeveralProcedure several,
+                    const std::string& usage)
 {
-    return {word, "PCFILE", true, [word, procedure](const Args& args, CliEnv& env) {
+    return {word, usage, true, [word, procedure, several](const Args& args, CliEnv& env) {
+                if (args.size() > 1)
+                    return several(args, env);
                 if (args.size() != 1 || args[0].empty())
                     return argumentError(env, word + " takes PCFILE");
                 return procedure(TransferParams{args[0]}, env.ctx);
@@ -98,8 +104,8 @@ void addSdCommands(std::vector<CliCommand>& commands)
     commands.push_back(named("sd-run", runProgram, false));
     // The window asks first; the command line has already been asked.
     commands.push_back(named("sd-print-screen", printScreen, false));
-    commands.push_back(transfer("sd-send", sendFileToSd));
-    commands.push_back(transfer("sd-get", getFileFromSd));
+    commands.push_back(transfer("sd-send", sendFileToSd, sendSeveral, "PCFILE..."));
+    commands.push_back(transfer("sd-get", getFileFromSd, getSeveral, "PCFILE | --to DIR NAME..."));
 }
 
 } // namespace tavrel

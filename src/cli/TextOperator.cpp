@@ -92,6 +92,12 @@ void TextOperator::error(const std::string& text)
     std::fflush(m_err);
 }
 
+void TextOperator::printLine(const std::string& text)
+{
+    std::fprintf(m_out, "%s\n", shown(text).c_str());
+    std::fflush(m_out);
+}
+
 bool TextOperator::stopRequested()
 {
     return stopsignal::received() != 0;

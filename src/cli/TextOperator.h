@@ -31,6 +31,8 @@ public:
     void endCommand();
     // A line on standard error (refusals of the command line).
     void error(const std::string& text);
+    // A line of a command's own results on standard output (sd-ls).
+    void printLine(const std::string& text);
     // Escape control characters in what goes to standard output (see
     // TerminalText.h): for a terminal. Off, the text goes out byte for byte.
     void setEscapeControls(bool on) { m_escapeControls = on; }

@@ -88,6 +88,10 @@ const Option kOptions[] = {
          return o.lineRate = wholeNumber(v, 1, 4000000, o.baud);
      }},
     {"--fault", [](EmulatorOptions& o, const std::string& v) { return parseFault(v, o.fault); }},
+    {"--print-screen-ms",
+     [](EmulatorOptions& o, const std::string& v) {
+         return wholeNumber(v, 0, 600000, o.printScreenMs);
+     }},
     {"--parent", [](EmulatorOptions& o,
                     const std::string& v) { return wholeNumber(v, 1, 2147483647, o.parentPid); }},
     {"--idle-exit",
@@ -188,6 +192,8 @@ const char* EmulatorOptions::usage()
            "                      --line-rate\n"
            "  --fault MODE        misbehave on purpose: silent, nak, garbage, slow=MS,\n"
            "                      hangup-after=N\n"
+           "  --print-screen-ms MS how long Print Screen takes to write its card file, which\n"
+           "                      grows meanwhile (default: 35000, as the module; 0 at once)\n"
            "  --parent PID        end when process PID is no longer this one's parent\n"
            "                      (the console passes its own, so a crash leaves no emulator)\n"
            "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"

@@ -32,8 +32,9 @@ struct EmulatorOptions {
     long baud = 0;         // --baud: the line's rate when the client does not say it; 0 none
     bool lineRate = false; // --line-rate (or --baud): pace bytes at the line's rate
     Fault fault;
-    long parentPid = 0; // --parent: end when this process is gone; 0 for none
-    long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
+    long printScreenMs = 35000; // --print-screen-ms: how long Print Screen writes its file
+    long parentPid = 0;         // --parent: end when this process is gone; 0 for none
+    long idleExit = -1;         // --idle-exit seconds; -1: the default (600 headless, else never)
     std::optional<ScreenRect> beside; // --beside: where the window must not cover
     bool help = false;
     bool version = false; // --version: print "tavrel-emulator VERSION" and exit

@@ -32,6 +32,7 @@ struct DeviceSettings {
 
 struct DeviceState : DeviceSettings {
     Framebuffer screen;
+    std::int64_t nowMs = 0; // the module's time when it last heard a byte or a tick
 
     // Back to power-on, keeping the screen's memory: a black screen and every
     // setting as it starts.
