@@ -25,9 +25,11 @@ Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx)
     const Bytes text = textToBytes(params.data);
     if (text.size() > static_cast<std::size_t>(kSdDataMax)) {
         ctx.op.message("Number of bytes must be less than 255");
+        ctx.op.setStatus("The text is " + std::to_string(text.size()) +
+                         " bytes: it must be at most " + std::to_string(kSdDataMax) + ".");
         return Outcome::Refused;
     }
-    if (refuseZeroCharacter(params.data, ctx.op))
+    if (refuseUnsendableCharacter(params.data, ctx.op))
         return Outcome::Refused;
     Bytes buf = packetHead('S', 'w');
     buf.push_back(static_cast<std::uint8_t>(text.size()));
@@ -42,7 +44,7 @@ Outcome closeFile(CommandContext& ctx)
 
 Outcome eraseFile(const SdFileParams& params, CommandContext& ctx)
 {
-    if (refuseZeroCharacter(params.filename, ctx.op))
+    if (refuseUnsendableCharacter(params.filename, ctx.op))
         return Outcome::Refused;
     return sendWrappedAndReply(ctx, "Erase file: ", namedPacket('E', params.filename));
 }
