@@ -67,5 +67,4 @@ inline std::string writeScript(const std::string& text)
     return folder.put("script.txt", text);
 }
 
-
 } // namespace tavrel::test

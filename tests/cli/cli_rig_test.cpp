@@ -62,23 +62,42 @@ TEST(CliJson, EachCommandGivesOneObjectWithValuesOnlyWhenTheAnswerIsValid)
         const char* values;
         int exit;
     } cases[] = {
-        {{"adc", "1"}, {0x00, 0x02, 6}, "[6]", "[\"Command Acknowledged\"]",
-         R"({"channel":1,"value":512})", 0},
+        {{"adc", "1"},
+         {0x00, 0x02, 6},
+         "[6]",
+         "[\"Command Acknowledged\"]",
+         R"({"channel":1,"value":512})",
+         0},
         // a garbage answer: no value, whatever the two data bytes said
         {{"adc", "1"}, {0x31, 0x98, 0x87}, "[135]", "[\"Invalid Response(-121)\"]", "null", 3},
         {{"adc", "1"}, {0xFF, 0xFF, 6}, "[6]", "[\"Command Acknowledged\"]", "null", 3},
         {{"adc", "1"}, {}, "null", "null", "null", 3}, // silent
-        {{"read-pixel", "1", "2"}, {6, 10, 20, 30}, "[6]",
+        {{"read-pixel", "1", "2"},
+         {6, 10, 20, 30},
+         "[6]",
          "[\"Foreground color set to 24-bit color response: 6, 10, 20, 30\"]",
-         R"({"b":30,"g":20,"r":10})", 0},
-        {{"read-pixel", "1", "2"}, {22, 34, 84, 26}, "[22]",
-         "[\"No value shown: the module's answer was not valid\"]", "null", 3},
-        {{"get-pins"}, {6, 0x81}, "[6]", "[\"Command Acknowledged\"]",
-         R"({"pins":{"16":1,"17":0,"18":0,"19":0,"20":0,"21":0,"22":0,"23":1}})", 0},
+         R"({"b":30,"g":20,"r":10})",
+         0},
+        {{"read-pixel", "1", "2"},
+         {22, 34, 84, 26},
+         "[22]",
+         "[\"No value shown: the module's answer was not valid\"]",
+         "null",
+         3},
+        {{"get-pins"},
+         {6, 0x81},
+         "[6]",
+         "[\"Command Acknowledged\"]",
+         R"({"pins":{"16":1,"17":0,"18":0,"19":0,"20":0,"21":0,"22":0,"23":1}})",
+         0},
         {{"get-pins"}, {15, 0x81}, "[15]", "[\"Command Error\"]", "null", 3}, // NAK
         {{"clear-screen"}, {15}, "[15]", "[\"Command Error\"]", "null", 3},
-        {{"sd-dir"}, {'A', '.', 'T', 'X', 'T', ' ', ' ', '1', '0', '\r', '\n', 0}, "null", "null",
-         R"({"files":[{"name":"A.TXT","size":10}]})", 0},
+        {{"sd-dir"},
+         {'A', '.', 'T', 'X', 'T', ' ', ' ', '1', '0', '\r', '\n', 0},
+         "null",
+         "null",
+         R"({"files":[{"name":"A.TXT","size":10}]})",
+         0},
         {{"sd-dir"}, {}, "null", "[\"No listing (the module did not answer)\"]", "null", 3},
     };
     for (const auto& c : cases) {
@@ -100,12 +119,11 @@ TEST(CliJson, EachCommandGivesOneObjectWithValuesOnlyWhenTheAnswerIsValid)
         EXPECT_EQ(compact(r["values"]), c.values);
         EXPECT_TRUE(r["messages"].isArray());
         for (const QJsonValue m : r["messages"].toArray()) // no unchecked value in a message
-            EXPECT_TRUE(std::string(c.values) != "null" ||
-                        !m.toString().contains("Current value"));
+            EXPECT_TRUE(std::string(c.values) != "null" || !m.toString().contains("Current value"));
         EXPECT_EQ(r["exit"].toInt(), c.exit);
-        EXPECT_EQ(compact(lines[1]),
-                  R"({"summary":{"commands":1,"exit":)" + std::to_string(c.exit) +
-                      R"(,"failed":)" + (c.exit == 0 ? "0" : "1") + "}}");
+        EXPECT_EQ(compact(lines[1]), R"({"summary":{"commands":1,"exit":)" +
+                                         std::to_string(c.exit) + R"(,"failed":)" +
+                                         (c.exit == 0 ? "0" : "1") + "}}");
     }
 }
 
@@ -135,8 +153,9 @@ TEST(CliScript, EveryFailureNamesItsLineAndFailFastStopsAtTheFirst)
         std::size_t packets;
         const char* named;
     } cases[] = {
-        {false, 3, 3, "line 5: unknown option '--help' for adc; use -- before a value that "
-                      "starts with -\n"},
+        {false, 3, 3,
+         "line 5: unknown option '--help' for adc; use -- before a value that "
+         "starts with -\n"},
         {true, 3, 2, ""},
     };
     for (const auto& c : cases) {
@@ -147,7 +166,8 @@ TEST(CliScript, EveryFailureNamesItsLineAndFailFastStopsAtTheFirst)
             args.insert(args.begin(), "--fail-fast");
         EXPECT_EQ(cli.run(args), c.exit);
         EXPECT_EQ(cli.port.writes().size(), c.packets);
-        EXPECT_EQ(cli.stderrText(), std::string("line 2: clear-screen failed (exit 3)\n") + c.named);
+        EXPECT_EQ(cli.stderrText(),
+                  std::string("line 2: clear-screen failed (exit 3)\n") + c.named);
     }
 }
 
@@ -156,7 +176,8 @@ TEST(CliScript, ABomIsSkippedAndQuotedWordsTakeEscapes)
     Cli cli;
     answerInTurn(cli, {{6}, {6}});
     const std::string script =
-        writeScript("\xEF\xBB\xBF" "clear-screen\nprint-text 0 0 \"say \\\"hi\\\"\\t\\x41\\\\\"\n");
+        writeScript("\xEF\xBB\xBF"
+                    "clear-screen\nprint-text 0 0 \"say \\\"hi\\\"\\t\\x41\\\\\"\n");
     EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--script", script}), 0) << cli.stderrText();
     const Bytes text = {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', '\t', 'A', '\\', 0};
     ASSERT_EQ(cli.port.writes().size(), 2u);
@@ -221,19 +242,24 @@ TEST(CliExpect, EachExpectationPassesOrFailsItsLineNamingExpectedAndSeen)
         const char* said; // on standard error
     } cases[] = {
         {"expect-adc 1 500 600", {0x00, 0x02, 6}, 0, ""},
-        {"expect-adc 1 500 600", {0xBC, 0x02, 6}, 3,
+        {"expect-adc 1 500 600",
+         {0xBC, 0x02, 6},
+         3,
          "line 1: expected ADC channel 1 from 500 to 600, seen 700\n"},
         {"expect-adc 1 0 1023", {0x31, 0x98, 0x87}, 3, "line 1: expect-adc failed (exit 3)\n"},
         {"expect-pins P16=1 23=1 P17=0", {6, 0x81}, 0, ""},
         {"expect-pins P16=0 P17=0", {6, 0x81}, 3, "line 1: expected P16=0, seen P16=1\n"},
         {"expect-pixel 1 2 10 20 30", {6, 10, 20, 30}, 0, ""},
         {"expect-pixel 1 2 12 20 30 --tolerance 2", {6, 10, 20, 30}, 0, ""},
-        {"expect-pixel 1 2 13 20 30 --tolerance 2", {6, 10, 20, 30}, 3,
+        {"expect-pixel 1 2 13 20 30 --tolerance 2",
+         {6, 10, 20, 30},
+         3,
          "line 1: expected pixel 1 2 to be 13 20 30 (tolerance 2), seen 10 20 30\n"},
         {"expect-file a.txt 10", listing, 0, ""},
         {"expect-file A.TXT 11", listing, 3,
          "line 1: expected the card file A.TXT of 11 bytes, seen 10 bytes\n"},
-        {"expect-file B.TXT", listing, 3, "line 1: expected the card file B.TXT, seen no such file\n"},
+        {"expect-file B.TXT", listing, 3,
+         "line 1: expected the card file B.TXT, seen no such file\n"},
         {"expect-adc 1 500", {}, 2, "line 1: expect-adc takes CHANNEL (0 to 3) MIN MAX\n"},
         {"expect-pins P24=1", {}, 2, "line 1: expect-pins takes P16=0 to P23=1, not P24=1\n"},
     };
