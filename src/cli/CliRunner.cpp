@@ -2,6 +2,7 @@
 
 #include "CliResults.h"
 #include "CountingPort.h"
+#include "RefusalDetail.h"
 #include "ScriptWords.h"
 #include "StopSignal.h"
 #include "Version.h"
@@ -165,6 +166,10 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
         }
         outcome = command.run(args, env);
     }
+    if (outcome == Outcome::Refused)
+        if (const std::optional<std::string> detail =
+                refusalDetail(command.name, args, m_op.record()))
+            m_op.error("tavrel-cli: " + *detail);
     const SerialLink::LineEnd line = m_link.afterCommand(m_op);
     std::optional<std::string> values;
     if ((outcome == Outcome::Done || env.missed) && readsValues(command.name)) {

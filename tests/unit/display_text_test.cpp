@@ -78,7 +78,7 @@ TEST_F(DisplayTextTest, aCharacterAbove127IsRefusedNamingItTheFontHasNone)
     } cases[] = {
         {"\xC3\xA9", "\"\xC3\xA9\" (U+00E9)"},                  // e with acute accent
         {"caf\xE2\x82\xAC", "\"\xE2\x82\xAC\" (U+20AC)"},       // euro sign
-        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\" (U+1F600)"}, // outside 16 bits: one character
+        {"\xF0\x9F\x98\x81", "\"\xF0\x9F\x98\x81\" (U+1F601)"}, // outside 16 bits: one character
         {"\xC2\x81", "U+0081"},                                 // a control character: its code
     };
     for (const auto& c : cases) {

@@ -1,7 +1,5 @@
 #include "commands/display/Drawing.h"
 
-#include <string>
-
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 
@@ -17,10 +15,6 @@ bool checkBounds(const std::vector<Point>& points, Operator& op)
     for (const Point& p : points) {
         if (IsOutOfBounds(p.x, p.y)) {
             reportOutOfBounds(op);
-            op.appendStatus("\r\nThe point is X " + std::to_string(p.x) + ", Y " +
-                            std::to_string(p.y) + ": X must be 0 to " +
-                            std::to_string(kScreenWidth - 1) + " and Y 0 to " +
-                            std::to_string(kScreenHeight - 1) + ".");
             return false;
         }
     }

@@ -12,8 +12,6 @@ Outcome readFromFile(const ReadSdParams& params, CommandContext& ctx)
     // A negative count would go out as its low byte and ask for something else.
     if (params.bytes < 0 || params.bytes > kSdDataMax) {
         ctx.op.message("Number of bytes must be less than 255");
-        ctx.op.setStatus("The count is " + std::to_string(params.bytes) + ": it must be 0 to " +
-                         std::to_string(kSdDataMax) + ".");
         return Outcome::Refused;
     }
     Bytes buf = packetHead('S', 'r');

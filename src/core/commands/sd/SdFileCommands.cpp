@@ -25,8 +25,6 @@ Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx)
     const Bytes text = textToBytes(params.data);
     if (text.size() > static_cast<std::size_t>(kSdDataMax)) {
         ctx.op.message("Number of bytes must be less than 255");
-        ctx.op.setStatus("The text is " + std::to_string(text.size()) +
-                         " bytes: it must be at most " + std::to_string(kSdDataMax) + ".");
         return Outcome::Refused;
     }
     if (refuseUnsendableCharacter(params.data, ctx.op))

@@ -4,8 +4,6 @@
 #include "commands/transfer/TransferName.h"
 #include "files/LocalFile.h"
 #include "files/ReplacingFile.h"
-#include <cerrno>
-#include <cstring>
 
 namespace tavrel {
 
@@ -53,9 +51,7 @@ Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
         return Outcome::Refused;
     ReplacingFile part(params.pcFile);
     if (!part.ready()) {
-        const int why = errno;
         ctx.op.message("File could not be opened for writing.");
-        ctx.op.setStatus(params.pcFile + ": " + std::strerror(why) + ".");
         return Outcome::Refused;
     }
 

@@ -3,8 +3,6 @@
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
 #include "files/LocalFile.h"
-#include <cerrno>
-#include <cstring>
 
 #include <system_error>
 
@@ -66,14 +64,7 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
     const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
     FileHandle file = regular && !ec ? openLocal(path, "rb") : nullptr;
     if (!file) {
-        const int why = errno;
         ctx.op.message("File could not be opened.");
-        const bool exists = std::filesystem::exists(path, ec);
-        ctx.op.setStatus(params.pcFile + ": " +
-                         (!exists    ? std::string("there is no such file")
-                          : !regular ? std::string("it is not a plain file")
-                                     : std::string(std::strerror(why))) +
-                         ".");
         return Outcome::Refused;
     }
     if (size >= kLengthLimit) {
