@@ -18,8 +18,7 @@ namespace {
 
 bool showed(const CommandRecord& record, const std::string& text)
 {
-    return std::find(record.messages.begin(), record.messages.end(), text) !=
-           record.messages.end();
+    return std::find(record.messages.begin(), record.messages.end(), text) != record.messages.end();
 }
 
 std::string screenRange()
@@ -28,7 +27,8 @@ std::string screenRange()
            std::to_string(kScreenHeight - 1);
 }
 
-std::optional<std::string> pointDetail(const std::string& command, const std::vector<std::string>& args)
+std::optional<std::string> pointDetail(const std::string& command,
+                                       const std::vector<std::string>& args)
 {
     std::vector<std::string> words;
     const auto at = std::find(args.begin(), args.end(), "--at");
@@ -66,9 +66,11 @@ std::string fileReason(const std::string& name, bool forWriting)
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (forWriting && !std::filesystem::is_directory(folder, ec))
         return "its folder does not exist";
+    if (forWriting && !std::filesystem::exists(path, ec))
+        return "a file cannot be created in its folder"; // nothing is made to find out
     errno = 0;
-    std::fstream probe(path, forWriting ? std::ios::in | std::ios::out | std::ios::app
-                                        : std::ios::in);
+    // Opened as it stands, never created nor cut: only to hear the system's reason.
+    const std::fstream probe(path, forWriting ? std::ios::in | std::ios::out : std::ios::in);
     return errno != 0 ? std::strerror(errno) : "it cannot be opened";
 }
 
