@@ -60,8 +60,8 @@ void TextOperator::message(const std::string& text, const std::string& caption)
     m_record.messages.push_back(text);
     if (m_recordOnly)
         return;
-    if (!carriesValue(text).empty())
-        m_held.emplace_back(caption, text); // shown once the answer is known valid
+    if (!carriesValue(text).empty() || !m_held.empty())
+        m_held.emplace_back(caption, text); // shown once the answer is known valid, in order
     else
         printMessage(text, caption);
 }
@@ -113,8 +113,8 @@ void TextOperator::endCommand(bool valid)
     if (m_progressShown)
         showProgress(false);
     const bool withheld = !valid && (!m_held.empty() || !carriesValue(m_status).empty());
-    if (valid)
-        for (const auto& [caption, text] : m_held)
+    for (const auto& [caption, text] : m_held)
+        if (valid || carriesValue(text).empty())
             printMessage(text, caption);
     m_held.clear();
     if (!m_touched || m_recordOnly) {
