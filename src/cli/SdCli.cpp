@@ -89,11 +89,24 @@ CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandCont
             }};
 }
 
+// The card's listing; when nothing came, the status says so, so that a silent
+// module is not taken for an empty card.
+Outcome runDirectory(const Args& args, CliEnv& env)
+{
+    if (!args.empty())
+        return argumentError(env, "sd-dir takes no arguments");
+    const Outcome outcome = viewDirectory(env.ctx);
+    const CommandRecord& shown = env.op.record();
+    if (outcome == Outcome::Failed && !shown.viewers.empty() && shown.viewers.back().second.empty())
+        env.op.setStatus(env.op.status() + "\r\n> No listing (the module did not answer)");
+    return outcome;
+}
+
 } // namespace
 
 void addSdCommands(std::vector<CliCommand>& commands)
 {
-    commands.push_back(noArguments("sd-dir", viewDirectory));
+    commands.push_back({"sd-dir", "", true, runDirectory});
     commands.push_back(named("sd-open-write", openFileToWrite, false));
     commands.push_back(named("sd-open-read", openFileToRead, false));
     commands.push_back(named("sd-erase", eraseFile, true));

@@ -22,7 +22,7 @@ bool refuseTransferName(const std::string& fileName, Operator& op)
         op.message("Long file names are not supported!");
         return true;
     }
-    return refuseZeroCharacter(fileName, op);
+    return refuseUnsendableCharacter(fileName, op);
 }
 
 namespace {
