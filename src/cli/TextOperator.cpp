@@ -152,12 +152,6 @@ std::vector<std::string> TextOperator::splitLines(const std::string& text)
     return out;
 }
 
-void TextOperator::printLine(const std::string& text)
-{
-    std::fprintf(m_out, "%s\n", text.c_str());
-    std::fflush(m_out);
-}
-
 void TextOperator::error(const std::string& text)
 {
     m_errorSaid = true;

@@ -51,11 +51,10 @@ public:
     void setLine(int line) { m_line = line; }
     // Whether error() was called since the command began.
     bool errorSaid() const { return m_errorSaid; }
-    // One line on standard output as it stands (a JSON result).
-    void printLine(const std::string& text);
     // A line on standard error (refusals of the command line).
     void error(const std::string& text);
-    // A line of a command's own results on standard output (sd-ls).
+    // A line of a command's own results on standard output (a JSON result,
+    // sd-ls), control characters escaped for a terminal as the rest is.
     void printLine(const std::string& text);
     // Escape control characters in what goes to standard output (see
     // TerminalText.h): for a terminal. Off, the text goes out byte for byte.
