@@ -12,13 +12,17 @@
 //      of 1 ms;
 //    - Send File and Get File of 300,000 bytes: the whole command against the
 //      protocol's own time, every byte of both directions at the line rate.
+//    - Capture Screen (the emulator's Print Screen done at once): the whole
+//      capture against the line time of its bytes and its one poll interval.
 //    Each is followed by Clear Screen, which must read its own 6.
 // 2. Over an unpaced pseudo-terminal drained by a thread: the transmission
 //    (head and pixel stream, no reply) against one plain write() loop of the
 //    same 153,612 bytes on the same terminal.
+#include "BenchPicture.h"
 #include "QuietOperator.h"
 #include "commands/display/ClearScreen.h"
 #include "commands/image/DisplayImage.h"
+#include "commands/sd/CaptureScreen.h"
 #include "commands/transfer/FileTransfer.h"
 #include "emulatorlink/ChildProcess.h"
 #include "image/PixelFormat.h"
@@ -57,17 +61,6 @@ constexpr int kPauses24 = 240 * 4;
 constexpr std::size_t kFileBytes = 300'000;
 constexpr const char* kFileName = "BENCH.DAT";
 
-RgbImage picture()
-{
-    RgbImage img(320, 240);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            img.setPixel(x, y,
-                         {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                          static_cast<std::uint8_t>(x ^ y)});
-    return img;
-}
-
 double seconds(WallClock::time_point from, WallClock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
@@ -95,8 +88,10 @@ struct PacedModule {
     {
         card = fs::temp_directory_path() / ("tavrel-bench-card-" + std::to_string(::getpid()));
         fs::create_directories(card);
-        std::vector<std::string> args{"--headless", "--baud", std::to_string(kBaud), "--sd",
-                                      card.string()};
+        // Print Screen at once: the capture is timed against the line alone.
+        std::vector<std::string> args{"--headless", "--baud",      std::to_string(kBaud),
+                                      "--sd",       card.string(), "--print-screen-ms",
+                                      "0"};
         if (tcp)
             args.insert(args.end(), {"--tcp", "127.0.0.1:0"});
         else
@@ -190,14 +185,37 @@ void transfers(PacedModule& m)
     fs::remove_all(pc, ec);
 }
 
+// Capture Screen: the listing, Print Screen, one poll of the listing a
+// second later, then the Get File of the 230,454-byte bitmap.
+void capture(PacedModule& m)
+{
+    const fs::path pc = m.card.parent_path() / ("tavrel-bench-shot-" + std::to_string(::getpid()));
+    fs::create_directories(pc);
+    const std::size_t name = 12; // SCRN0000.BMP
+    const std::size_t blocks = (kScreenBmp24 + 199) / 200;
+    const std::size_t listings = 2 * 3 + (name + 12); // two requests, the file's line in the poll
+    const std::size_t getBytes = (4 + name) + blocks + (1 + 4 + kScreenBmp24 + 1);
+    const std::size_t bytes = listings + 2 + (4 + name + 1) + getBytes;
+    const CaptureParams params{pc.string()};
+    timed(m, "Capture Screen 320 x 240", lineSeconds(bytes) + params.pollMs / 1000.0,
+          [&](CommandContext& ctx) {
+              const Capture shot = captureScreen(params, ctx);
+              return shot.picture ? shot.outcome : Outcome::Failed;
+          });
+    std::error_code ec;
+    fs::remove_all(pc, ec);
+}
+
 bool pacedRun(bool tcp)
 {
     PacedModule m;
     if (!m.start(tcp))
         return false;
     pictures(m);
-    if (tcp)
+    if (tcp) {
         transfers(m);
+        capture(m);
+    }
     return true;
 }
 

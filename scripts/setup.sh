@@ -9,9 +9,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format-14 ccache
     xvfb xauth fonts-dejavu-core
+    openbox xdotool x11-utils dbus-daemon at-spi2-core python3 python3-pyatspi
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
-    dpkg-dev file lintian desktop-file-utils nsis unzip
-    openbox xdotool imagemagick x11-utils
+    dpkg-dev file lintian desktop-file-utils nsis unzip imagemagick
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Release build, then the same
+# Builds everything and runs every test: the Release build, the built console
+# driven by real X input under Xvfb, then the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # bounded fuzzing run of the module's parser, then the Windows build of core,
 # the module and tavrel-cli with their tests under Wine. The Debian package
@@ -39,7 +40,12 @@ bash scripts/check-format.sh
 echo "== Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-run_ctest --preset release -j "$jobs" --timeout 300
+run_ctest --preset release -j "$jobs" --timeout 300 -LE realinput
+
+echo "== The console under real input (Xvfb, openbox, accessibility bus, xdotool)"
+# Each case starts its own X server and session bus; the stage as a whole is
+# bounded too.
+timeout 900 ctest --preset release -j "$jobs" --timeout 120 -L realinput | tee -a "$summary"
 
 echo "== The Debian package: built, lintian, installed, used, purged"
 bash scripts/package.sh deb

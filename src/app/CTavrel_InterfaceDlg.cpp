@@ -9,9 +9,13 @@
 #include "ElidedLabel.h"
 #include "MainButtons.h"
 #include "MainWindowIds.h"
+#include "OffThread.h"
+#include "RelayOperator.h"
 #include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
+#include "emulatorlink/EmulatorPort.h"
+#include "sd/CardMenu.h"
 #include "traffic/TracingPort.h"
 
 #include <QGroupBox>
@@ -21,13 +25,25 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 namespace tavrel {
 
+namespace {
+
+// How often a running command's traffic reaches the Traffic window's log.
+constexpr int kTrafficHandoffMs = 50;
+// The width the emulator's window needs beside the console at its smallest
+// (the screen at 1x with its panel below), its frame and the gap counted.
+constexpr int kRoomForEmulator = 500;
+
+} // namespace
+
 CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     : QDialog(parent),
-      m_link(tracingOpener(opener ? std::move(opener) : besideOpener(), m_clock, m_traffic))
+      m_link(tracingOpener(opener ? std::move(opener) : besideOpener(), m_clock, m_handoff))
 {
     setWindowTitle(QStringLiteral("Corvane System Module Serial Control Test Interface"));
     setWindowIcon(appicon::icon());
@@ -52,6 +68,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     QAction* traffic =
         menu->addAction(QStringLiteral("Show &Traffic"), this, &CTavrel_InterfaceDlg::showTraffic);
     traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    installCardEntries(*this, menu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& pos) { menu->exec(mapToGlobal(pos)); });
@@ -64,8 +81,26 @@ CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
 PortOpener CTavrel_InterfaceDlg::besideOpener()
 {
     return [this](const std::string& portText, const std::string& baudText, OpenError& error) {
+        if (EmulatorPort::isEmulatorName(portText))
+            makeRoomBeside();
         return openPortBeside(portText, baudText, screenRectText(), error);
     };
+}
+
+void CTavrel_InterfaceDlg::makeRoomBeside()
+{
+    const QScreen* where = screen();
+    if (!where || !isVisible())
+        return;
+    const QRect room = where->availableGeometry();
+    const QRect frame = frameGeometry();
+    const bool roomLeft = frame.left() - room.left() >= kRoomForEmulator;
+    const bool roomRight = room.right() - frame.right() >= kRoomForEmulator;
+    if (roomLeft || roomRight)
+        return;
+    // To the nearer edge, which leaves the most room on the other side.
+    const bool toLeft = frame.center().x() <= room.center().x();
+    move(toLeft ? room.left() : room.right() + 1 - frame.width(), frame.top());
 }
 
 std::string CTavrel_InterfaceDlg::screenRectText() const
@@ -188,11 +223,25 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
         return;
     m_busy = true;
     m_op->beginCommand();
-    CommandContext ctx = context();
-    procedure(ctx);
+    RelayOperator relay(*m_op, this);
+    CommandContext ctx{m_link.port(), m_clock, relay};
+    QTimer traffic;
+    traffic.setInterval(kTrafficHandoffMs);
+    connect(&traffic, &QTimer::timeout, this, [this] { m_handoff.deliver(); });
+    traffic.start();
+    runOffThread([&] { procedure(ctx); });
+    traffic.stop();
+    m_handoff.deliver();
     m_link.afterCommand(*m_op); // a line closed at the far end is said once and closed
+    m_op->endCommand();
     m_busy = false;
     showPortDisplay();
+}
+
+TrafficLog& CTavrel_InterfaceDlg::traffic()
+{
+    m_handoff.deliver();
+    return m_traffic;
 }
 
 ColorRef CTavrel_InterfaceDlg::foregroundColor() const
@@ -269,6 +318,7 @@ void CTavrel_InterfaceDlg::onQuit()
 
 void CTavrel_InterfaceDlg::showTraffic()
 {
+    m_handoff.deliver();
     if (!m_trafficWindow)
         m_trafficWindow = new TrafficWindow(m_traffic, this);
     m_trafficWindow->show();

@@ -3,6 +3,7 @@
 #include "ElidedLabel.h"
 #include "QtOperator.h"
 #include "RememberedCoords.h"
+#include "TrafficHandoff.h"
 #include "commands/Command.h"
 #include "protocol/Colour.h"
 #include "serial/Clock.h"
@@ -41,6 +42,8 @@ public:
     QtOperator& op() { return *m_op; }
     CommandContext context();
     RememberedCoords& coords() { return m_coords; }
+    // The last picture Display Image loaded: its dialog opens there again.
+    QString& lastPicture() { return m_lastPicture; }
 
     ColorRef foregroundColor() const;
     void setForegroundColor(ColorRef color);
@@ -48,7 +51,8 @@ public:
     void setBackgroundColor(ColorRef color);
 
     QProgressBar* progressBar() const { return m_progress; }
-    TrafficLog& traffic() { return m_traffic; }
+    // The traffic so far, what a running command recorded included.
+    TrafficLog& traffic();
     TrafficWindow* trafficWindow() const { return m_trafficWindow; }
     QPlainTextEdit* statusWindow() const { return m_status; }
     ElidedLabel* portDisplay() const { return m_portDisplay; }
@@ -57,8 +61,10 @@ public:
     // The window's frame on the screen as "X,Y,W,H".
     std::string screenRectText() const;
 
-    // Runs one command procedure to its end on the current port; a command
-    // asked for while another runs is ignored, so two never overlap.
+    // Runs one command procedure to its end on the current port, off the
+    // window's thread: meanwhile the window repaints, the Traffic window
+    // follows, and only Stop or Esc are heard. A command asked for while
+    // another runs is ignored, so two never overlap.
     void runCommand(const std::function<Outcome(CommandContext&)>& procedure);
     // The same for a procedure and the parameters gathered for it.
     template <typename Params>
@@ -84,6 +90,9 @@ protected:
 
 private:
     PortOpener besideOpener();
+    // Before the emulator opens its window beside this one: moves this window
+    // to a screen edge when neither side has room for it.
+    void makeRoomBeside();
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
     void showPortDisplay();
@@ -94,8 +103,10 @@ private:
     // Every byte on the port goes through the traffic log (the Traffic window).
     SteadyClock m_clock;
     TrafficLog m_traffic;
+    TrafficHandoff m_handoff{m_traffic};
     SerialLink m_link;
     RememberedCoords m_coords;
+    QString m_lastPicture;
     QMap<int, QPushButton*> m_buttons;
     ElidedLabel* m_portDisplay = nullptr;
     QLabel* m_portState = nullptr;

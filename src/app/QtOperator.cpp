@@ -4,7 +4,6 @@
 #include "CFileDirectoryDialog.h"
 #include "StopListener.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -24,31 +23,50 @@ QtOperator::QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBa
     m_stopButton->setAutoDefault(false);
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->hide();
-    m_stop = std::make_unique<StopListener>(m_stopButton);
+    m_stop = std::make_unique<StopListener>(owner, m_stopButton);
 }
 
 QtOperator::~QtOperator() = default;
 
 void QtOperator::beginCommand()
 {
-    m_stop->reset();
+    m_stop->arm();
+}
+
+void QtOperator::endCommand()
+{
+    m_stop->disarm();
 }
 
 bool QtOperator::stopRequested()
 {
-    return m_stop->poll();
+    return m_stop->requested();
 }
 
 void QtOperator::setStatus(const std::string& text)
 {
     m_status = text;
+    m_activityShown = false;
+    show(text);
+}
+
+void QtOperator::showActivity(const std::string& text)
+{
+    m_activityShown = true;
+    show(text);
+}
+
+void QtOperator::show(const std::string& text)
+{
     if (!m_statusWindow)
         return;
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_statusWindow->setPlainText(shown);
-    showLastLine();
-    repaint();
+    // The last line is the verdict; it is shown from its start.
+    m_statusWindow->setTextCursor(QTextCursor(m_statusWindow->document()->lastBlock()));
+    m_statusWindow->ensureCursorVisible();
+    m_statusWindow->horizontalScrollBar()->setValue(0);
 }
 
 void QtOperator::message(const std::string& text, const std::string& caption)
@@ -80,7 +98,9 @@ void QtOperator::showProgress(bool visible)
     m_stopButton->setVisible(visible);
     if (visible)
         m_stopButton->raise();
-    repaint();
+    // When the bar goes, so does how far the command got.
+    if (!visible && m_activityShown)
+        setStatus(m_status);
 }
 
 void QtOperator::setProgress(int position)
@@ -88,20 +108,6 @@ void QtOperator::setProgress(int position)
     if (!m_progressBar)
         return;
     m_progressBar->setValue(position);
-    repaint();
-}
-
-void QtOperator::showLastLine()
-{
-    // The last line is the verdict; it is shown from its start.
-    m_statusWindow->setTextCursor(QTextCursor(m_statusWindow->document()->lastBlock()));
-    m_statusWindow->ensureCursorVisible();
-    m_statusWindow->horizontalScrollBar()->setValue(0);
-}
-
-void QtOperator::repaint()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace tavrel

@@ -16,7 +16,9 @@ class StopListener;
 
 // What the person at the console sees, on the main window: the status
 // window, message boxes, the text viewer and the progress bar. A dialog that
-// reports by itself passes no status window and no progress bar.
+// reports by itself passes no status window and no progress bar. Lives on the
+// window's thread; a command running on another reaches it through a
+// RelayOperator.
 class QtOperator : public Operator {
 public:
     QtOperator(QWidget* owner, QPlainTextEdit* statusWindow, QProgressBar* progressBar);
@@ -28,19 +30,21 @@ public:
     void showText(const std::string& title, const std::string& text) override;
     void showProgress(bool visible) override;
     void setProgress(int position) override;
-    // Stop beside the progress bar, or Esc, since the command began.
+    void showActivity(const std::string& text) override;
+    // Stop beside the progress bar, or Esc, since the command began. Any
+    // thread may ask.
     bool stopRequested() override;
 
-    // A command begins: an earlier stop no longer counts.
+    // A command begins: an earlier stop no longer counts, and the window
+    // takes no input but Stop and Esc until endCommand().
     void beginCommand();
+    void endCommand();
     // The Stop button, shown with the progress bar.
     QPushButton* stopButton() const { return m_stopButton; }
 
 private:
-    // Scrolls the status window so its last line is in view.
-    void showLastLine();
-    // Lets the window repaint during a long command without taking input.
-    void repaint();
+    // Shows a text in the status window, its last line in view.
+    void show(const std::string& text);
 
     QWidget* m_owner;
     QPlainTextEdit* m_statusWindow;
@@ -48,6 +52,7 @@ private:
     QPushButton* m_stopButton;
     std::unique_ptr<StopListener> m_stop;
     std::string m_status; // as the commands wrote it, "\r\n" between lines
+    bool m_activityShown = false;
 };
 
 } // namespace tavrel

@@ -6,25 +6,40 @@
 
 namespace tavrel {
 
-StopListener::StopListener(QPushButton* stopButton) : m_stopButton(stopButton)
+StopListener::StopListener(QWidget* window, QPushButton* stopButton)
+    : m_window(window), m_stopButton(stopButton)
 {
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop = true; });
 }
 
-bool StopListener::poll()
+void StopListener::arm()
 {
-    QCoreApplication::instance()->installEventFilter(this);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::instance()->removeEventFilter(this);
-    return m_stop;
+    m_stop = false;
+    if (!m_armed)
+        QCoreApplication::instance()->installEventFilter(this);
+    m_armed = true;
 }
 
-bool StopListener::onStopButton(QObject* watched) const
+void StopListener::disarm()
 {
-    return m_stopButton->isVisible() && watched == m_stopButton;
+    if (m_armed)
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_armed = false;
 }
 
 bool StopListener::eventFilter(QObject* watched, QEvent* event)
+{
+    // Input reaches the platform's window object first and then the widget
+    // under it: only the widget decides, so a click on Stop gets through.
+    if (!watched->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() != m_window)
+        return false;
+    return swallow(target, event);
+}
+
+bool StopListener::swallow(QWidget* target, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -34,10 +49,9 @@ bool StopListener::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        return !onStopButton(watched);
+        return target != m_stopButton;
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::Close:

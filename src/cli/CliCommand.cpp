@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "CardCli.h"
+
 #include <algorithm>
 
 namespace tavrel {
@@ -20,9 +22,9 @@ bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<st
             options = false;
             continue;
         }
-        if (options && a.size() > 2 && a.rfind("--", 0) == 0) {
+        if (options && isFlagWord(a)) {
             if (std::find(known.begin(), known.end(), a) == known.end()) {
-                argumentError(env, "unknown option " + a);
+                argumentError(env, unknownOptionText(a, env.command));
                 return false;
             }
             given.push_back(a);
@@ -34,6 +36,20 @@ bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<st
     return true;
 }
 
+bool isFlagWord(const std::string& word)
+{
+    if (word.size() < 2 || word[0] != '-' || word == "--")
+        return false;
+    const char next = word[1];
+    return !(next >= '0' && next <= '9') && next != '.';
+}
+
+std::string unknownOptionText(const std::string& word, const std::string& command)
+{
+    return "unknown option '" + word + "' for " + command +
+           "; use -- before a value that starts with -";
+}
+
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands;
@@ -41,7 +57,9 @@ std::vector<CliCommand> allCommands()
     addDisplayCommands(commands);
     addImageCommands(commands);
     addSdCommands(commands);
+    addCardCommands(commands);
     addAuxioCommands(commands);
+    addExpectCommands(commands);
     return commands;
 }
 

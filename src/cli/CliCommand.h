@@ -20,6 +20,9 @@ struct CliEnv {
     CommandContext& ctx;
     TextOperator& op;
     CliState& state;
+    std::string command = {}; // the command word, for messages
+    // An expectation was not met, though the module's answer was valid.
+    bool missed = false;
 };
 
 // One command of the command line: its word, its arguments, and the
@@ -49,8 +52,16 @@ void addDisplayCommands(std::vector<CliCommand>& commands);
 void addImageCommands(std::vector<CliCommand>& commands);
 void addSdCommands(std::vector<CliCommand>& commands);
 void addAuxioCommands(std::vector<CliCommand>& commands);
+void addExpectCommands(std::vector<CliCommand>& commands);
 
 std::vector<CliCommand> allCommands();
+
+// A word that looks like an option: "-h", "--help"; not "-" alone nor a
+// negative number ("-5").
+bool isFlagWord(const std::string& word);
+
+// The refusal of an option the command does not know.
+std::string unknownOptionText(const std::string& word, const std::string& command);
 
 // True for "--", the word that ends a command's options.
 inline bool endsOptions(const std::string& word)

@@ -8,6 +8,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ public:
 private:
     int runArguments(const std::vector<std::string>& argv);
     int runWords(const std::vector<std::string>& words, bool inScript);
+    // Runs a known command's procedure; its exit status.
+    int runCommand(const CliCommand& command, std::vector<std::string> args);
+    // The command's status once it ran: the line's end, a stop, the trace.
+    int commandExit(Outcome outcome, SerialLink::LineEnd line);
+    // Refuses a flag-like word given to a command that reads no options.
+    bool refuseFlagWords(const CliCommand& command, const std::vector<std::string>& args);
+    // --json: the result line of the command that just ran.
+    void printResult(const std::string& command, const std::vector<std::string>& args,
+                     long long sent, const std::optional<std::string>& values, int exit);
+    // Counts the command in the summary; says a failure's line on standard error.
+    void noteExit(const std::string& command, int exit);
+    void printSummary(int exit);
     // `name` says where the script comes from, for a message that it cannot be read.
     int runScript(std::istream& in, const std::string& name);
     // Opens the port the first time a command needs it.
@@ -53,6 +66,13 @@ private:
     CliState m_state;
     std::vector<CliCommand> m_commands;
     bool m_portFailed = false;
+    bool m_json = false;            // --json: JSON Lines instead of the text
+    bool m_failFast = false;        // --fail-fast: a script stops at its first failure
+    bool m_portFromDefault = false; // neither --port nor TAVREL_PORT: say so once
+    int m_line = 0;                 // the script line running; 0 for one command
+    long long m_sent = 0;           // bytes written on the port, all commands
+    int m_commandCount = 0;
+    int m_failedCount = 0;
 };
 
 } // namespace tavrel

@@ -96,8 +96,8 @@ bool parseArgs(CliEnv& env, const std::vector<std::string>& args, bool withOut, 
             if (left < 1 || (args[i + 1] != "16" && args[i + 1] != "24"))
                 return refuse(env, "--depth takes 16 or 24");
             a.depth = args[++i] == "24" ? 24 : 16;
-        } else if (word.size() > 2 && word.rfind("--", 0) == 0) {
-            return refuse(env, "unknown option " + word);
+        } else if (isFlagWord(word)) {
+            return refuse(env, unknownOptionText(word, env.command));
         } else {
             positional.push_back(word);
         }

@@ -10,9 +10,15 @@ namespace tavrel {
 
 // One line of a script split into words as a shell would for plain words:
 // blanks separate them, double quotes group a word ("" is an empty word).
+// Inside double quotes \" \\ \n \r \t and \xNN stand for their character;
+// a backslash before anything else stands for itself.
 // Empty for a blank line or a comment (first non-blank character '#');
 // nullopt when a quote is left open.
 std::optional<std::vector<std::string>> scriptWords(const std::string& line);
+
+// Removes a UTF-8 byte-order mark (as Notepad writes) from the start of a
+// script's first line; true when there was one.
+bool skipByteOrderMark(std::string& line);
 
 // The longest script line taken, in bytes; a longer one is refused, never held.
 constexpr std::size_t kMaxScriptLine = 1024 * 1024;

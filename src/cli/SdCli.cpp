@@ -1,3 +1,4 @@
+#include "CardCli.h"
 #include "CliCommand.h"
 
 #include "commands/sd/ReadFromFile.h"
@@ -65,9 +66,14 @@ Outcome runShowBitmap(const Args& args, CliEnv& env)
 
 using TransferProcedure = Outcome (*)(const TransferParams&, CommandContext&);
 
-CliCommand transfer(const std::string& word, TransferProcedure procedure)
+using SeveralProcedure = Outcome (*)(const Args&, CliEnv&);
+
+CliCommand transfer(const std::string& word, TransferProcedure procedure, SeveralProcedure several,
+                    const std::string& usage)
 {
-    return {word, "PCFILE", true, [word, procedure](const Args& args, CliEnv& env) {
+    return {word, usage, true, [word, procedure, several](const Args& args, CliEnv& env) {
+                if (args.size() > 1)
+                    return several(args, env);
                 if (args.size() != 1 || args[0].empty())
                     return argumentError(env, word + " takes PCFILE");
                 return procedure(TransferParams{args[0]}, env.ctx);
@@ -83,11 +89,24 @@ CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandCont
             }};
 }
 
+// The card's listing; when nothing came, the status says so, so that a silent
+// module is not taken for an empty card.
+Outcome runDirectory(const Args& args, CliEnv& env)
+{
+    if (!args.empty())
+        return argumentError(env, "sd-dir takes no arguments");
+    const Outcome outcome = viewDirectory(env.ctx);
+    const CommandRecord& shown = env.op.record();
+    if (outcome == Outcome::Failed && !shown.viewers.empty() && shown.viewers.back().second.empty())
+        env.op.setStatus(env.op.status() + "\r\n> No listing (the module did not answer)");
+    return outcome;
+}
+
 } // namespace
 
 void addSdCommands(std::vector<CliCommand>& commands)
 {
-    commands.push_back(noArguments("sd-dir", viewDirectory));
+    commands.push_back({"sd-dir", "", true, runDirectory});
     commands.push_back(named("sd-open-write", openFileToWrite, false));
     commands.push_back(named("sd-open-read", openFileToRead, false));
     commands.push_back(named("sd-erase", eraseFile, true));
@@ -98,8 +117,8 @@ void addSdCommands(std::vector<CliCommand>& commands)
     commands.push_back(named("sd-run", runProgram, false));
     // The window asks first; the command line has already been asked.
     commands.push_back(named("sd-print-screen", printScreen, false));
-    commands.push_back(transfer("sd-send", sendFileToSd));
-    commands.push_back(transfer("sd-get", getFileFromSd));
+    commands.push_back(transfer("sd-send", sendFileToSd, sendSeveral, "PCFILE..."));
+    commands.push_back(transfer("sd-get", getFileFromSd, getSeveral, "PCFILE | --to DIR NAME..."));
 }
 
 } // namespace tavrel

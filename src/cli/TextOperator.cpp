@@ -1,5 +1,6 @@
 #include "TextOperator.h"
 
+#include "CliResults.h"
 #include "StopSignal.h"
 #include "TerminalText.h"
 
@@ -35,17 +36,49 @@ void TextOperator::setStatus(const std::string& text)
 {
     m_status = text;
     m_touched = true;
+    m_record.statusTouched = true;
+    m_record.status = text;
 }
 
-void TextOperator::message(const std::string& text, const std::string& caption)
+std::string TextOperator::carriesValue(const std::string& text) const
+{
+    for (const std::string& marker : m_markers)
+        if (text.find(marker) != std::string::npos)
+            return marker;
+    return {};
+}
+
+void TextOperator::printMessage(const std::string& text, const std::string& caption)
 {
     std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
                  shown(text).c_str());
     std::fflush(m_out);
 }
 
+void TextOperator::message(const std::string& text, const std::string& caption)
+{
+    m_record.messages.push_back(text);
+    if (m_recordOnly)
+        return;
+    if (!carriesValue(text).empty() || !m_held.empty())
+        m_held.emplace_back(caption, text); // shown once the answer is known valid, in order
+    else
+        printMessage(text, caption);
+}
+
+void TextOperator::beginCommand()
+{
+    m_touched = false;
+    m_record = CommandRecord{};
+    m_held.clear();
+    m_errorSaid = false;
+}
+
 void TextOperator::showText(const std::string& title, const std::string& text)
 {
+    m_record.viewers.emplace_back(title, text);
+    if (m_recordOnly)
+        return;
     std::string body = shown(text);
     if (!body.empty() && body.back() != '\n')
         body += '\n';
@@ -75,21 +108,68 @@ void TextOperator::setProgress(int position)
     std::fflush(m_err);
 }
 
-void TextOperator::endCommand()
+void TextOperator::endCommand(bool valid)
 {
     if (m_progressShown)
         showProgress(false);
-    if (!m_touched)
+    const bool withheld = !valid && (!m_held.empty() || !carriesValue(m_status).empty());
+    for (const auto& [caption, text] : m_held)
+        if (valid || carriesValue(text).empty())
+            printMessage(text, caption);
+    m_held.clear();
+    if (!m_touched || m_recordOnly) {
+        m_touched = false;
         return;
-    std::fprintf(m_out, "%s\n", shown(m_status).c_str());
+    }
+    std::string status = m_status;
+    if (!valid) { // the status lines that carry a value are left out
+        std::string kept;
+        for (const std::string& line : splitLines(status))
+            if (carriesValue(line).empty())
+                kept += (kept.empty() ? "" : "\r\n") + line;
+        status = kept;
+    }
+    if (withheld)
+        status += std::string("\r\n") + kNoValidValue;
+    std::fprintf(m_out, "%s\n", shown(status).c_str());
     std::fflush(m_out);
     m_touched = false;
 }
 
+std::vector<std::string> TextOperator::splitLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string line;
+    for (const char c : lines(text)) {
+        if (c == '\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    out.push_back(line);
+    return out;
+}
+
 void TextOperator::error(const std::string& text)
 {
-    std::fprintf(m_err, "%s\n", text.c_str());
+    m_errorSaid = true;
+    std::string said = text;
+    if (m_line > 0) { // "line 4: unknown option ..."
+        const std::string program = "tavrel-cli: ";
+        if (said.rfind(program, 0) == 0)
+            said.erase(0, program.size());
+        said = "line " + std::to_string(m_line) + ": " + said;
+    }
+    std::fprintf(m_err, "%s\n", said.c_str());
     std::fflush(m_err);
+}
+
+void TextOperator::printLine(const std::string& text)
+{
+    std::fprintf(m_out, "%s\n", shown(text).c_str());
+    std::fflush(m_out);
 }
 
 bool TextOperator::stopRequested()

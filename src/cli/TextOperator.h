@@ -4,8 +4,18 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavrel {
+
+// What one command showed, kept for its result line and its values.
+struct CommandRecord {
+    std::vector<std::string> messages;                        // message boxes, in order
+    std::vector<std::pair<std::string, std::string>> viewers; // title, text
+    bool statusTouched = false;
+    std::string status;
+};
 
 // What the window would show, printed in the order it happens:
 //   a message box      "[message] TEXT" or "[CAPTION] TEXT"
@@ -26,16 +36,33 @@ public:
     bool stopRequested() override;
 
     // A command begins: the status window counts as untouched.
-    void beginCommand() { m_touched = false; }
-    // A command ended: its status text, if it wrote one.
-    void endCommand();
+    void beginCommand();
+    // A command ended: its status text, if it wrote one. Message boxes and
+    // status lines holding one of the value markers are held until then and
+    // shown only when `valid`; otherwise one line says the value is withheld.
+    void endCommand(bool valid = true);
+    // Texts that carry a value read from the module ("Current value for ADC").
+    void setValueMarkers(std::vector<std::string> markers) { m_markers = std::move(markers); }
+    // What the running (or last) command showed.
+    const CommandRecord& record() const { return m_record; }
+    // JSON results: nothing of the command's own is printed, only recorded.
+    void setRecordOnly(bool on) { m_recordOnly = on; }
+    // The script line running (0: none): errors then begin "line N: ".
+    void setLine(int line) { m_line = line; }
+    // Whether error() was called since the command began.
+    bool errorSaid() const { return m_errorSaid; }
     // A line on standard error (refusals of the command line).
     void error(const std::string& text);
+    // A line of a command's own results on standard output (a JSON result,
+    // sd-ls), control characters escaped for a terminal as the rest is.
+    void printLine(const std::string& text);
     // Escape control characters in what goes to standard output (see
     // TerminalText.h): for a terminal. Off, the text goes out byte for byte.
     void setEscapeControls(bool on) { m_escapeControls = on; }
     // Each carriage return and line feed (or either alone) as one line break.
     static std::string lines(const std::string& text);
+    // The text's lines, split at each carriage return, line feed or both.
+    static std::vector<std::string> splitLines(const std::string& text);
 
 private:
     // What goes to standard output: line breaks as lines, escaped if asked.
@@ -49,6 +76,15 @@ private:
     bool m_escapeControls = false;
     bool m_touched = false;
     std::string m_status;
+    std::string carriesValue(const std::string& text) const;
+    void printMessage(const std::string& text, const std::string& caption);
+
+    CommandRecord m_record;
+    std::vector<std::string> m_markers;
+    std::vector<std::pair<std::string, std::string>> m_held; // caption, text
+    bool m_recordOnly = false;
+    int m_line = 0;
+    bool m_errorSaid = false;
 };
 
 } // namespace tavrel

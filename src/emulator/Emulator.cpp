@@ -84,6 +84,7 @@ bool Emulator::start(std::string& error)
     module::ModuleConfig config;
     config.sdFolder = m_card.path();
     config.nakAll = m_options.fault.kind == Fault::Kind::Nak;
+    config.printScreenMs = m_options.printScreenMs;
     m_module = std::make_unique<module::Module>(config);
     m_module->setSink(
         [this](const std::uint8_t* data, std::size_t n) { m_traffic.answered(data, n, nowNs()); });

@@ -152,6 +152,10 @@ const Option kOptions[] = {
     {"--fault", [](EmulatorOptions& o, const std::string& v) { return parseFault(v, o.fault); }},
     {"--adc-wave", [](EmulatorOptions& o, const std::string& v) { return parseAdcWave(v, o); }},
     {"--pin-toggle", [](EmulatorOptions& o, const std::string& v) { return parsePinToggle(v, o); }},
+    {"--print-screen-ms",
+     [](EmulatorOptions& o, const std::string& v) {
+         return wholeNumber(v, 0, 600000, o.printScreenMs);
+     }},
     {"--parent", [](EmulatorOptions& o,
                     const std::string& v) { return wholeNumber(v, 1, 2147483647, o.parentPid); }},
     {"--idle-exit",
@@ -259,6 +263,8 @@ const char* EmulatorOptions::usage()
            "  --pin-toggle PIN:PERIOD\n"
            "                      the input level of free pin PIN (16 to 23) flips every\n"
            "                      PERIOD (such as 17:500ms); repeatable\n"
+           "  --print-screen-ms MS how long Print Screen takes to write its card file, which\n"
+           "                      grows meanwhile (default: 35000, as the module; 0 at once)\n"
            "  --parent PID        end when process PID is no longer this one's parent\n"
            "                      (the console passes its own, so a crash leaves no emulator)\n"
            "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"

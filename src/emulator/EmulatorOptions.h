@@ -47,8 +47,9 @@ struct EmulatorOptions {
     Fault fault;
     std::vector<AdcWaveOption> adcWaves; // later ones for the same channel win
     std::vector<PinToggleOption> pinToggles;
-    long parentPid = 0; // --parent: end when this process is gone; 0 for none
-    long idleExit = -1; // --idle-exit seconds; -1: the default (600 headless, else never)
+    long printScreenMs = 35000; // --print-screen-ms: how long Print Screen writes its file
+    long parentPid = 0;         // --parent: end when this process is gone; 0 for none
+    long idleExit = -1;         // --idle-exit seconds; -1: the default (600 headless, else never)
     std::optional<ScreenRect> beside; // --beside: where the window must not cover
     bool help = false;
     bool version = false; // --version: print "tavrel-emulator VERSION" and exit

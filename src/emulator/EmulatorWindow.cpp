@@ -13,8 +13,8 @@
 
 namespace tavrel::emulator {
 
-ScreenView::ScreenView(const module::Module& module, QWidget* parent)
-    : QWidget(parent), m_module(module)
+ScreenView::ScreenView(const module::Module& module, int scale, QWidget* parent)
+    : QWidget(parent), m_module(module), m_scale(scale)
 {
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,7 +22,7 @@ ScreenView::ScreenView(const module::Module& module, QWidget* parent)
 
 QSize ScreenView::sizeHint() const
 {
-    return {module::Framebuffer::kWidth * kScale, module::Framebuffer::kHeight * kScale};
+    return {module::Framebuffer::kWidth * m_scale, module::Framebuffer::kHeight * m_scale};
 }
 
 void ScreenView::paintEvent(QPaintEvent*)
@@ -36,28 +36,48 @@ void ScreenView::paintEvent(QPaintEvent*)
 }
 
 EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder, bool atLineRate,
-                               QWidget* parent)
-    : QWidget(parent), m_module(module), m_screen(new ScreenView(module, this))
+                               EmulatorLayout layout, QWidget* parent)
+    : QWidget(parent), m_module(module), m_screen(new ScreenView(module, layout.scale, this))
 {
     setWindowTitle(kTitle);
-    auto* side = new QVBoxLayout;
-    side->addWidget(makePins());
-    auto* toneBox = new QGroupBox("Tone", this);
-    m_tone = new QLabel(toneBox);
-    auto* toneLayout = new QVBoxLayout(toneBox);
-    toneLayout->addWidget(m_tone);
-    side->addWidget(toneBox);
-    side->addWidget(makeAdc());
-    side->addWidget(makeSpeed(atLineRate));
-    side->addWidget(makeCard(cardFolder));
     m_backlight = new QLabel(this);
-    side->addWidget(m_backlight);
-    side->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_screen, 0, Qt::AlignTop);
-    layout->addLayout(side);
+    if (layout.panelBelow) {
+        // Two columns under the screen, the card's folder across both.
+        auto* panel = new QGridLayout;
+        panel->addWidget(makePins(), 0, 0);
+        panel->addWidget(makeAdc(), 0, 1);
+        panel->addWidget(makeTone(), 1, 0);
+        panel->addWidget(makeSpeed(atLineRate), 1, 1);
+        panel->addWidget(makeCard(cardFolder), 2, 0, 1, 2);
+        panel->addWidget(m_backlight, 3, 0, 1, 2);
+        auto* whole = new QVBoxLayout(this);
+        whole->addWidget(m_screen, 0, Qt::AlignHCenter);
+        whole->addLayout(panel);
+        whole->addStretch();
+    } else {
+        auto* side = new QVBoxLayout;
+        side->addWidget(makePins());
+        side->addWidget(makeTone());
+        side->addWidget(makeAdc());
+        side->addWidget(makeSpeed(atLineRate));
+        side->addWidget(makeCard(cardFolder));
+        side->addWidget(m_backlight);
+        side->addStretch();
+        auto* whole = new QHBoxLayout(this);
+        whole->addWidget(m_screen, 0, Qt::AlignTop);
+        whole->addLayout(side);
+    }
     refresh();
+}
+
+QWidget* EmulatorWindow::makeTone()
+{
+    auto* box = new QGroupBox("Tone", this);
+    m_tone = new QLabel(box);
+    m_tone->setWordWrap(true);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(m_tone);
+    return box;
 }
 
 QWidget* EmulatorWindow::makePins()

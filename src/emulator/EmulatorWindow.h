@@ -11,13 +11,12 @@
 
 namespace tavrel::emulator {
 
-// Shows the module's screen at twice its size, pixel for pixel, dimmed by the
-// backlight (DAC channel 0).
+// Shows the module's screen at `scale` times its size, pixel for pixel,
+// dimmed by the backlight (DAC channel 0).
 class ScreenView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kScale = 2;
-    explicit ScreenView(const module::Module& module, QWidget* parent = nullptr);
+    ScreenView(const module::Module& module, int scale, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -25,6 +24,14 @@ protected:
 
 private:
     const module::Module& m_module;
+    int m_scale;
+};
+
+// How the window lays out the screen and the panel of pins, tone, ADC, line
+// speed and card.
+struct EmulatorLayout {
+    int scale = 2;           // the screen at 1x or 2x
+    bool panelBelow = false; // the panel under the screen, else beside it
 };
 
 // The emulator's window: the screen, the eight free pins (inputs can be
@@ -38,8 +45,11 @@ public:
     static constexpr const char* kAsFastAsSent = "as fast as the PC sends";
     static constexpr const char* kAtLineRate = "at the line's rate";
 
+    // From the roomiest to the smallest.
+    static constexpr EmulatorLayout kLayouts[] = {{2, false}, {1, false}, {1, true}};
+
     EmulatorWindow(module::Module& module, const QString& cardFolder, bool atLineRate,
-                   QWidget* parent = nullptr);
+                   EmulatorLayout layout = {}, QWidget* parent = nullptr);
 
 public slots:
     // Brings everything shown up to date with the module.
@@ -54,6 +64,7 @@ private:
     QWidget* makeAdc();
     QWidget* makeCard(const QString& folder);
     QWidget* makeSpeed(bool atLineRate);
+    QWidget* makeTone();
     void refreshPins();
     void refreshTone();
 

@@ -57,4 +57,17 @@ ScreenPoint placeBeside(const ScreenRect& other, int width, int height, const Sc
     return {x, y};
 }
 
+std::size_t firstFitting(const ScreenRect& other, const std::vector<ScreenSize>& sizes,
+                         const ScreenRect& screen, int gap)
+{
+    const int roomRight = screen.right() - (other.right() + gap);
+    const int roomLeft = (other.x - gap) - screen.x;
+    const int widest = std::max(roomRight, roomLeft);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i].width <= widest && sizes[i].height <= screen.height)
+            return i;
+    }
+    return sizes.empty() ? 0 : sizes.size() - 1;
+}
+
 } // namespace tavrel::emulator

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrel::emulator {
 
@@ -14,6 +16,11 @@ struct ScreenRect {
 
     int right() const { return x + width; } // one past the last column
     bool operator==(const ScreenRect&) const = default;
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
 };
 
 struct ScreenPoint {
@@ -31,5 +38,11 @@ std::optional<ScreenRect> parseScreenRect(const std::string& text);
 // the screen as far as its size allows.
 ScreenPoint placeBeside(const ScreenRect& other, int width, int height, const ScreenRect& screen,
                         int gap);
+
+// Of a window's possible sizes, roomiest first, the first that fits beside
+// `other` on `screen` (to its right or left, and in height); the last, the
+// smallest, when none does.
+std::size_t firstFitting(const ScreenRect& other, const std::vector<ScreenSize>& sizes,
+                         const ScreenRect& screen, int gap);
 
 } // namespace tavrel::emulator

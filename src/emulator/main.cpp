@@ -15,35 +15,57 @@
 namespace tavrel::emulator {
 namespace {
 
-// Opens the window beside the console's, on the screen the console is on,
-// also where no window manager places windows.
-void placeBesideConsole(QWidget& window, const ScreenRect& console)
+constexpr int kGap = 8;
+// What a window manager adds around a window, at most: the borders and the
+// title bar. Counted before the window shows, when its frame is not known yet.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
+
+std::unique_ptr<EmulatorWindow> makeWindow(Emulator& emulator, EmulatorLayout layout)
 {
-    window.adjustSize();
+    return std::make_unique<EmulatorWindow>(emulator.module(),
+                                            QString::fromStdString(emulator.cardFolder()),
+                                            emulator.pacedAtLineRate(), layout);
+}
+
+// The window beside the console that started it, on the screen the console is
+// on, also where no window manager places windows: the roomiest layout that
+// fits there, so neither covers the other. It leaves the keyboard to the console.
+std::unique_ptr<EmulatorWindow> makeWindowBeside(Emulator& emulator, const ScreenRect& console)
+{
     const QPoint centre(console.x + console.width / 2, console.y + console.height / 2);
     QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return makeWindow(emulator, {});
     const QRect room = screen->availableGeometry();
-    const ScreenPoint at = placeBeside(console, window.width(), window.height(),
-                                       {room.x(), room.y(), room.width(), room.height()}, 8);
-    window.move(at.x, at.y);
+    const ScreenRect area{room.x(), room.y(), room.width(), room.height()};
+    std::vector<ScreenSize> sizes;
+    for (const EmulatorLayout& layout : EmulatorWindow::kLayouts) {
+        const std::unique_ptr<EmulatorWindow> probe = makeWindow(emulator, layout);
+        probe->adjustSize();
+        sizes.push_back({probe->width() + kFrameWidth, probe->height() + kFrameHeight});
+    }
+    const std::size_t chosen = firstFitting(console, sizes, area, kGap);
+    std::unique_ptr<EmulatorWindow> window = makeWindow(emulator, EmulatorWindow::kLayouts[chosen]);
+    window->adjustSize();
+    const ScreenPoint at =
+        placeBeside(console, sizes[chosen].width, sizes[chosen].height, area, kGap);
+    window->move(at.x, at.y);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    return window;
 }
 
 int runLoop(Emulator& emulator, const EmulatorOptions& options)
 {
     std::unique_ptr<EmulatorWindow> window;
     if (!options.headless) {
-        window = std::make_unique<EmulatorWindow>(emulator.module(),
-                                                  QString::fromStdString(emulator.cardFolder()),
-                                                  emulator.pacedAtLineRate());
+        window =
+            options.beside ? makeWindowBeside(emulator, *options.beside) : makeWindow(emulator, {});
         QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
         QObject::connect(window.get(), &EmulatorWindow::lineRateChosen, &emulator,
                          &Emulator::setPacedAtLineRate);
-        if (options.beside)
-            placeBesideConsole(*window, *options.beside);
         window->show();
     }
     const int status = QCoreApplication::exec();

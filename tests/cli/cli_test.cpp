@@ -1,4 +1,5 @@
 // tavrel-cli's runner: output forms, scripts and exit statuses, on a fake port.
+#include "CliFixture.h"
 #include "CliRunner.h"
 #include "FakePort.h"
 #include "PictureFixtures.h"
@@ -16,65 +17,6 @@
 #include <sstream>
 
 namespace tavrel::test {
-
-namespace {
-
-std::string readAll(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buf[512];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, f))
-        text.append(buf, n);
-    return text;
-}
-
-struct Cli {
-    VirtualClock clock;
-    FakePort port{clock};
-    // Files of this test's own: on Windows tmpfile() names its files by a
-    // counter in the drive's root, which two test processes can share.
-    ScratchFolder folder{"tavrel-cli-out-"};
-    std::FILE* out = std::fopen(folder.file("out").c_str(), "w+b");
-    std::FILE* err = std::fopen(folder.file("err").c_str(), "w+b");
-    TextOperator op{out, err, false};
-    std::vector<std::string> opened; // port texts the runner opened
-    bool refuseOpen = false;
-
-    ~Cli()
-    {
-        std::fclose(out);
-        std::fclose(err);
-    }
-    int run(std::vector<std::string> args)
-    {
-        CliRunner runner(
-            [this](const std::string& portText, const std::string&,
-                   OpenError& error) -> std::unique_ptr<Port> {
-                opened.push_back(portText);
-                if (refuseOpen) {
-                    error = {OpenStep::Create, "No such device: " + portText};
-                    return nullptr;
-                }
-                return std::make_unique<ForwardingPort>(port);
-            },
-            clock, op);
-        return runner.run(args);
-    }
-    std::string stdoutText() { return readAll(out); }
-    std::string stderrText() { return readAll(err); }
-};
-
-// Each test process writes its scripts into a folder of its own: ctest runs
-// these tests side by side.
-std::string writeScript(const std::string& text)
-{
-    static const ScratchFolder folder("tavrel-cli-");
-    return folder.put("script.txt", text);
-}
-
-} // namespace
 
 TEST(CliRunner, PrintsTheStatusTextAndExitsByTheVerdict)
 {
@@ -175,7 +117,6 @@ TEST(CliRunner, TextsGoOutAsTheWindowSendsThem)
          {126, 84, 83, 1, 0, 0, 0, 0, '-', '-', 's', 'm', 'a', 'l', 'l', 0}},
         {{"print-char", "0", "0", "--", "-"}, {126, 84, 67, 0, 0, 0, 0, 0, '-'}},
         {{"sd-write", "--", "--x"}, {126, 83, 119, 3, '-', '-', 'x'}},
-        {{"sd-write", "--x"}, {126, 83, 119, 3, '-', '-', 'x'}}, // as before: no options here
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -435,7 +376,8 @@ TEST(CliRunner, ATraceThatCannotBeWrittenEndsTheRunWith1NamingTheFile)
     const std::string script = writeScript("clear-screen\nclear-screen\n");
     EXPECT_EQ(cli.run({"--trace", "/dev/full", "--script", script}), 1);
     EXPECT_EQ(cli.port.writes().size(), 1u);
-    EXPECT_EQ(cli.stderrText().rfind("tavrel-cli: cannot write the trace file /dev/full: ", 0), 0u)
+    EXPECT_NE(cli.stderrText().find("\ntavrel-cli: cannot write the trace file /dev/full: "),
+              std::string::npos)
         << cli.stderrText();
 }
 

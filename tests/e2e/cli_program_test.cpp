@@ -62,15 +62,17 @@ TEST(CliE2E, aScriptThatCannotBeReadOrNeverEndsItsLineIsRefused)
     const struct {
         const char* script;
         int exit;
+        const char* said;
     } cases[] = {
-        {"/", 1},         // a folder
-        {"/dev/zero", 2}, // one endless line: refused after 1 MiB, not held whole
+        {"/", 1, "tavrel-cli: cannot read the script /: it is a folder"},
+        // one endless line: refused after 1 MiB, not held whole
+        {"/dev/zero", 2, "line 1: the line is longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         const ProgramResult r = runProgram(TAVREL_CLI, {"--script", c.script});
         EXPECT_EQ(r.exitStatus, c.exit) << c.script << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.script;
-        EXPECT_NE(r.err.find("tavrel-cli: "), std::string::npos) << c.script;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.script << ": " << r.err;
     }
 }
 

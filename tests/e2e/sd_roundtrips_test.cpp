@@ -144,7 +144,10 @@ TEST(SdE2E, aMegabyteSentToTheCardComesBackIdentical)
 TEST(SdE2E, aScreenSavedByPrintScreenIsShownAgainByShowBitmap)
 {
     Folder card("card");
-    EmulatorProcess emu(EmulatorProcess::Options().sd(card.str()).withScreenshot());
+    EmulatorProcess emu(EmulatorProcess::Options()
+                            .sd(card.str())
+                            .withScreenshot()
+                            .args({"--print-screen-ms", "0"}));
     ASSERT_TRUE(emu.ready()) << emu.error();
     // A red screen with a green line ('~', 'G', 'B' r g b; 'G', 'F'; 'D', 'L').
     ASSERT_EQ(exchange(emu, {126, 71, 66, 255, 0, 0}, 1), Bytes{6});

@@ -207,8 +207,7 @@ private slots:
             QColorDialog::setCustomColor(0, QColor(1, 2, 3));
             dlg->accept();
         });
-        QTest::keyClick(popup, Qt::Key_Return);
-        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(popup, Qt::Key_Return); // the chooser's OK ends the palette
 
         auto firstCustomCell = [](CXColourPopup* p) {
             return p->grab().toImage().pixelColor(p->cellRect(11, 0).center());

@@ -43,17 +43,23 @@ void releaseAtScreen(CXColourPopup& popup, QPoint global)
     QApplication::sendEvent(&popup, &e);
 }
 
-// Accepts the colour chooser as soon as it is shown, after setCustom has had
-// its say on the chooser's custom colours.
-void acceptChooser(QColor colour, std::function<void()> setCustom = {})
+// Answers the colour chooser as soon as it is shown (OK with `colour`, or
+// Cancel), after `meanwhile` has had its look while it is open. Whatever
+// modal window is open instead is closed, so a failing check never hangs.
+void answerChooser(bool ok, QColor colour, std::function<void()> meanwhile = {})
 {
-    QTimer::singleShot(0, [colour, setCustom] {
-        auto* dlg = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
+    QTimer::singleShot(0, [ok, colour, meanwhile] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dlg = qobject_cast<QColorDialog*>(modal);
+        if (!dlg) {
+            if (modal)
+                modal->close();
+            QFAIL("the colour chooser is not open");
+        }
         dlg->setCurrentColor(colour);
-        if (setCustom)
-            setCustom();
-        dlg->accept();
+        if (meanwhile)
+            meanwhile();
+        ok ? dlg->accept() : dlg->reject();
     });
 }
 
@@ -267,36 +273,45 @@ private slots:
         QCOMPARE(QWidget::keyboardGrabber(), popup.data());
     }
 
-    void chooserColourIsKeptAndAcceptedLater()
+    // The palette makes way for the chooser; the chooser's answer ends it.
+    void chooserAnswerEndsThePalette()
     {
-        QPointer<CXColourPopup> popup = open(rgb(255, 0, 0));
-        QSignalSpy accept(popup.data(), &CXColourPopup::colorAccept);
-        moveTo(*popup, cellCentre(*popup, 10, 0));
-        acceptChooser(QColor(18, 52, 86));
-        QTest::keyClick(popup.data(), Qt::Key_Return);
-        QVERIFY(!isDeleted(popup));
-        QCOMPARE(accept.count(), 0);
-        QCOMPARE(popup->currentColor(), rgb(18, 52, 86));
-        QCOMPARE(QWidget::mouseGrabber(), popup.data());
-        moveTo(*popup, QPoint(-1, -1));
-        QTest::keyClick(popup.data(), Qt::Key_Return);
-        QCOMPARE(accept.count(), 1);
-        QCOMPARE(accept.at(0), (QList<QVariant>{QVariant::fromValue(rgb(18, 52, 86)), -1, -1}));
+        struct Row {
+            const char* name;
+            bool ok;
+        };
+        for (const Row row : {Row{"OK", true}, Row{"Cancel", false}}) {
+            QPointer<CXColourPopup> popup = open(rgb(255, 0, 0));
+            QSignalSpy accept(popup.data(), &CXColourPopup::colorAccept);
+            QSignalSpy cancel(popup.data(), &CXColourPopup::colorCancel);
+            moveTo(*popup, cellCentre(*popup, 10, 0));
+            bool paletteShown = true;
+            answerChooser(row.ok, QColor(18, 52, 86),
+                          [&] { paletteShown = popup && popup->isVisible(); });
+            QTest::keyClick(popup.data(), Qt::Key_Return);
+            QVERIFY2(!paletteShown, row.name);
+            QVERIFY2(isDeleted(popup), row.name);
+            QCOMPARE(accept.count(), row.ok ? 1 : 0);
+            QCOMPARE(cancel.count(), row.ok ? 0 : 1);
+            const QList<QVariant> told = row.ok ? accept.at(0) : cancel.at(0);
+            QCOMPARE(told.at(0).value<ColorRef>(), row.ok ? rgb(18, 52, 86) : rgb(255, 0, 0));
+            QVERIFY2(!QWidget::mouseGrabber() && !QWidget::keyboardGrabber(), row.name);
+        }
     }
 
-    void chooserCustomColoursReachTheOpenerEvenOnCancel()
+    void chooserCustomColoursReachTheOpener()
     {
         m_custom[5] = rgb(9, 8, 7);
         QPointer<CXColourPopup> popup = open(rgb(255, 0, 0));
         moveTo(*popup, cellCentre(*popup, 10, 0));
         QColor seenByChooser;
-        acceptChooser(Qt::green, [&seenByChooser] {
+        answerChooser(true, Qt::green, [&seenByChooser] {
             seenByChooser = QColorDialog::customColor(5);
             QColorDialog::setCustomColor(2, QColor(1, 2, 3));
         });
         QTest::keyClick(popup.data(), Qt::Key_Return);
         QCOMPARE(seenByChooser, QColor(9, 8, 7));
-        QTest::keyClick(popup.data(), Qt::Key_Escape);
+        QVERIFY(isDeleted(popup));
         QCOMPARE(m_custom[2], rgb(1, 2, 3));
         QCOMPARE(m_custom[5], rgb(9, 8, 7));
     }

@@ -423,6 +423,23 @@ private slots:
         QCOMPARE(rig.dlg.coords().x(1), QString("0"));
     }
 
+    // The dialog opens again at the last picture loaded, Done or OK.
+    void reopensAtTheLastPicture()
+    {
+        Rig rig;
+        QStringList startedAt;
+        for (const QString& path : {file("small.jpg"), QString()}) {
+            whenModalOf<CDisplayImageDialog>([&](CDisplayImageDialog* d) {
+                FilePicks picks(*d);
+                openPicture(*d, picks, path);
+                startedAt << picks.asked.value(0).initialPath;
+                child<QPushButton>(d, CDisplayImageDialog::kIdDone)->click();
+            });
+            rig.dlg.button(kIdDisplayImage)->click();
+        }
+        QCOMPARE(startedAt, (QStringList{QString(), file("small.jpg")}));
+    }
+
     void doneSendsNothing()
     {
         Rig rig;

@@ -10,7 +10,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace tavrel::test {
 
@@ -48,6 +52,39 @@ void pressEscape(QWidget* to)
 {
     QCoreApplication::postEvent(to,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// Acts once the Stop button shows (the command has begun), on the window's thread.
+void whenStopShows(QPushButton* stop, std::function<void()> action)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, stop, action] {
+        if (!stop->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+// A long command as the commands run: progress shown, asking between steps
+// whether to stop, for at most a few seconds.
+Outcome runUntilStopped(CTavrel_InterfaceDlg& dlg, bool& askedBefore)
+{
+    Outcome outcome = Outcome::Done;
+    dlg.runCommand([&](CommandContext& ctx) {
+        askedBefore = ctx.op.stopRequested();
+        ctx.op.showProgress(true);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!ctx.op.stopRequested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        outcome = ctx.op.stopRequested() ? Outcome::Stopped : Outcome::Done;
+        ctx.op.showProgress(false);
+        return outcome;
+    });
+    return outcome;
 }
 
 } // namespace
@@ -119,50 +156,48 @@ private slots:
         QCOMPARE(bar->value(), 0);
     }
 
+    // The command runs off the window's thread; the window keeps taking
+    // events, and of the input addressed to it only Stop and Esc count.
     void escapeOrStopEndsTheRunningCommandOnly()
     {
         Rig rig;
         rig.dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.dlg));
         QPushButton other(QStringLiteral("other"), &rig.dlg);
         other.show();
         int clicks = 0;
         connect(&other, &QPushButton::clicked, [&] { ++clicks; });
-        bool asked = false;
-        bool stopShown = false;
-        bool stopped = false;
-        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
-            ctx.op.showProgress(true);
-            stopShown = rig.dlg.op().stopButton()->isVisible();
-            asked = ctx.op.stopRequested(); // nothing pressed yet
-            // A click on another button is swallowed while the command runs.
-            postClick(&other);
-            pressEscape(&rig.dlg);
-            stopped = ctx.op.stopRequested();
-            ctx.op.showProgress(false);
-            return Outcome::Stopped;
-        });
-        QVERIFY(stopShown);
-        QVERIFY(!asked);
-        QVERIFY(stopped);
-        QCOMPARE(clicks, 0);
+        QPushButton* stop = rig.dlg.op().stopButton();
+
+        struct Stopping {
+            const char* how;
+            std::function<void()> press;
+        };
+        const Stopping table[] = {
+            {"Esc", [&] { pressEscape(&rig.dlg); }},
+            {"Stop, clicked", [&] { QTest::mouseClick(stop, Qt::LeftButton); }},
+        };
+        for (const Stopping& row : table) {
+            bool stopShown = false;
+            bool askedBefore = true;
+            whenStopShows(stop, [&] {
+                stopShown = true;
+                // A click on another button is swallowed while the command runs.
+                postClick(&other);
+                row.press();
+            });
+            const Outcome outcome = runUntilStopped(rig.dlg, askedBefore);
+            QVERIFY2(stopShown, row.how);
+            QVERIFY2(!askedBefore, row.how); // an earlier stop no longer counts
+            QVERIFY2(outcome == Outcome::Stopped, row.how);
+            QCOMPARE(clicks, 0);
+            QVERIFY2(!stop->isVisible(), row.how);
+            QCoreApplication::processEvents();
+            QVERIFY2(rig.dlg.isVisible(), row.how); // it stopped the command, not the window
+        }
         postClick(&other); // between commands the same click goes through
         QCoreApplication::processEvents();
         QCOMPARE(clicks, 1);
-        QVERIFY(rig.dlg.isVisible()); // Esc stopped the command, not the window
-        QVERIFY(!rig.dlg.op().stopButton()->isVisible());
-
-        // The Stop button, in the next command: the earlier stop is forgotten.
-        bool before = true;
-        rig.dlg.runCommand([&](CommandContext& ctx) -> Outcome {
-            ctx.op.showProgress(true);
-            before = ctx.op.stopRequested();
-            rig.dlg.op().stopButton()->click();
-            stopped = ctx.op.stopRequested();
-            ctx.op.showProgress(false);
-            return Outcome::Stopped;
-        });
-        QVERIFY(!before);
-        QVERIFY(stopped);
     }
 };
 

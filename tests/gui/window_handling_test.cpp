@@ -277,7 +277,11 @@ private slots:
         whenModal([&](QWidget* w) {
             auto* edit = control<QPlainTextEdit>(w, CFileDirectoryDialog::kIdInfo);
             QTRY_COMPARE(edit->verticalScrollBar()->isVisible(), scrolls);
-            QVERIFY(QFontInfo(edit->font()).fixedPitch());
+            // Fixed pitch as the eye sees it: every character as wide as the
+            // next (a font's own flag is not set by every monospaced font).
+            const QFontMetrics metrics(edit->font());
+            for (const char* glyph : {"i", "W", "0", ".", " ", "m"})
+                QCOMPARE(metrics.horizontalAdvance(glyph), metrics.horizontalAdvance("M"));
             // Scrolled to its end, the last file is in view.
             edit->moveCursor(QTextCursor::End);
             edit->ensureCursorVisible();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -11,6 +14,8 @@ namespace tavrel::test {
 // is open: call before the code that opens it. Polls, so it works however deep
 // the opening code is; modal windows of other types (the dialog that opens
 // this one, one that is closing) are passed over. Gives up after `timeoutMs`.
+// When a check in `action` fails, the window is closed if the action left it
+// open, so the test fails at once rather than waiting on it for ever.
 template <typename T> void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
 {
     auto* timer = new QTimer(qApp);
@@ -23,8 +28,16 @@ template <typename T> void whenModalOf(std::function<void(T*)> action, int timeo
             return;
         timer->stop();
         timer->deleteLater();
-        if (modal)
-            action(modal);
+        if (!modal)
+            return;
+        const QPointer<QWidget> open = modal;
+        action(modal);
+        if (open && open->isVisible() && QTest::currentTestFailed()) {
+            if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+                dialog->reject();
+            else
+                open->close();
+        }
     });
     timer->start();
 }

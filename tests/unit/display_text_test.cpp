@@ -60,12 +60,7 @@ TEST_F(DisplayTextTest, characterIsTheFirstCharacterCodeAnd127)
         std::uint8_t byte;
     };
     const std::vector<Case> cases = {
-        {"AB", 65},
-        {"", 0},
-        {"\xC3\xA9", 105},        // e with acute accent, 233
-        {"\xE2\x82\xAC", 44},     // euro sign, 8364
-        {"\xF0\x9F\x98\x80", 61}, // outside 16 bits: its first code unit, 0xD83D
-        {"\x7F", 127},
+        {"AB", 65}, {"", 0}, {"\x7F", 127}, {"A\xC3\xA9", 65}, // only the first character is sent
         {" x", 32},
     };
     for (const Case& c : cases) {
@@ -73,6 +68,33 @@ TEST_F(DisplayTextTest, characterIsTheFirstCharacterCodeAnd127)
         EXPECT_EQ(printCharacter({Point{1, 2}, c.field}, ctx), Outcome::Done);
         EXPECT_EQ(port.writes().back().bytes, (Bytes{126, 84, 67, 0, 1, 0, 2, 0, c.byte}));
     }
+}
+
+TEST_F(DisplayTextTest, aCharacterAbove127IsRefusedNamingItTheFontHasNone)
+{
+    const struct {
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {"\xC3\xA9", "\"\xC3\xA9\" (U+00E9)"},                  // e with acute accent
+        {"caf\xE2\x82\xAC", "\"\xE2\x82\xAC\" (U+20AC)"},       // euro sign
+        {"\xF0\x9F\x98\x81", "\"\xF0\x9F\x98\x81\" (U+1F601)"}, // outside 16 bits: one character
+        {"\xC2\x81", "U+0081"},                                 // a control character: its code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        op.events.clear();
+        EXPECT_EQ(printTextString({Point{0, 0}, c.text}, ctx), Outcome::Refused);
+        if (c.text.size() <= 4) // one character: print-char takes it too
+            EXPECT_EQ(printCharacter({Point{0, 0}, c.text}, ctx), Outcome::Refused);
+        ASSERT_FALSE(op.events.empty());
+        EXPECT_NE(op.events.front().find(std::string("The character ") + c.named +
+                                         " cannot be sent: the module's font has only the "
+                                         "characters 1 to 127."),
+                  std::string::npos)
+            << op.events.front();
+    }
+    EXPECT_TRUE(port.writes().empty());
 }
 
 TEST_F(DisplayTextTest, printTextWithThePresetTextSendsItAndItsClosingZero)
@@ -95,8 +117,7 @@ TEST_F(DisplayTextTest, textBytesFollowTheCharacterRule)
     const std::vector<Case> cases = {
         {"", {0}},
         {"a\r\nb", {97, 13, 10, 98, 0}},
-        {"caf\xC3\xA9 \xE2\x82\xAC", {99, 97, 102, 105, 32, 44, 0}},
-        {"\xC2\x81\xC3\xBF\xE3\x80\x81", {1, 127, 1, 0}}, // U+0081, U+00FF, U+3001
+        {"caf\x7F \x01", {99, 97, 102, 127, 32, 1, 0}},
     };
     for (const Case& c : cases) {
         printTextString({Point{300, 200}, c.text, {1, true, false}}, ctx);
@@ -110,12 +131,6 @@ TEST_F(DisplayTextTest, aTextOf291CharactersFillsThePacketAndOneMoreIsRefused)
 {
     EXPECT_EQ(printTextString({Point{0, 0}, std::string(291, 'x')}, ctx), Outcome::Done);
     EXPECT_EQ(port.written().size(), 300u);
-    // Characters are counted, not UTF-8 bytes: 291 accented letters still fit.
-    std::string accented;
-    for (int i = 0; i < 291; ++i)
-        accented += "\xC3\xA9";
-    EXPECT_EQ(printTextString({Point{0, 0}, accented}, ctx), Outcome::Done);
-    EXPECT_EQ(port.writes().back().bytes.size(), 300u);
 
     op.setStatus("before");
     const std::size_t writes = port.writes().size();

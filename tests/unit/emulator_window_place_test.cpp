@@ -63,6 +63,29 @@ TEST(EmulatorWindowPlace, opensBesideTheConsoleWhereThereIsRoom)
     }
 }
 
+TEST(EmulatorWindowPlace, takesTheRoomiestLayoutThatFitsBeside)
+{
+    // The screen at 2x with the panel beside, at 1x beside, at 1x with the panel below.
+    const std::vector<ScreenSize> sizes{{900, 520}, {600, 560}, {480, 600}};
+    struct Case {
+        const char* what;
+        ScreenRect console;
+        ScreenRect screen;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"room for the largest on the right", {0, 0, 850, 565}, {0, 0, 1920, 1080}, 0},
+        {"room for the largest on the left", {1060, 0, 850, 565}, {0, 0, 1920, 1080}, 0},
+        {"1600 wide, console at the left edge", {0, 0, 850, 565}, {0, 0, 1600, 1000}, 1},
+        {"1366 wide, console at the left edge", {0, 0, 850, 565}, {0, 0, 1366, 768}, 2},
+        {"a screen too low for any: the smallest", {0, 0, 850, 480}, {0, 0, 1920, 500}, 2},
+        {"no room anywhere: the smallest", {300, 0, 850, 565}, {0, 0, 1366, 768}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstFitting(c.console, sizes, c.screen, 8), c.expected) << c.what;
+    EXPECT_EQ(firstFitting({0, 0, 10, 10}, {}, {0, 0, 100, 100}, 8), 0u);
+}
+
 TEST(EmulatorWindowPlace, readsTheConsoleRectangle)
 {
     EXPECT_EQ(parseScreenRect("10,20,800,600"), (ScreenRect{10, 20, 800, 600}));

@@ -71,11 +71,6 @@ const std::vector<PacketCase>& packetCases()
          {126, 83, 82, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 0},
          "Open file for reading: 126, 83, 82, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 0, "
          "\r\n: 16 bytes written"},
-        {"e acute goes out as its code AND 127",
-         openR("caf\u00e9.txt"),
-         {126, 83, 82, 99, 97, 102, 105, 46, 116, 120, 116, 0},
-         "Open file for reading: 126, 83, 82, 99, 97, 102, 105, 46, 116, 120, 116, 0, : 12 bytes "
-         "written"},
         {"blanks and case kept",
          erase(" a B"),
          {126, 83, 69, 32, 97, 32, 66, 0},
@@ -236,24 +231,21 @@ TEST_F(SdCommandTest, ACharacterThatWouldGoOutAsZeroIsRefusedInNamesAndData)
                       "text."})
             << what;
     }
-    // Every other character keeps its code AND 127: U+3001 goes out as 1.
-    port.feed({6});
-    auto c = ctx();
-    EXPECT_EQ(eraseFile({"\xE3\x80\x81"}, c), Outcome::Done);
-    EXPECT_EQ(port.written(), (Bytes{126, 83, 69, 1, 0}));
 }
 
-TEST_F(SdCommandTest, TwelveCharactersCountAsTheWindowCountsThem)
+TEST_F(SdCommandTest, ACharacterAbove127IsRefusedInNamesAndDataTheFontHasNone)
 {
-    // Twelve accented letters: 24 bytes of UTF-8, but 12 characters.
-    std::string name;
-    for (int i = 0; i < 12; ++i)
-        name += "\u00e9";
-    port.feed({6});
-    auto c = ctx();
-    EXPECT_EQ(openFileToWrite({name}, c), Outcome::Done);
-    ASSERT_EQ(port.written().size(), 16u);
-    EXPECT_EQ(port.written()[3], 105);
+    // It would go out as another letter: e acute (233) as 'i' (105).
+    const std::string expected = "message: The character \"\u00e9\" (U+00E9) cannot be sent: "
+                                 "the module's font has only the characters 1 to 127.";
+    for (const std::string text : {"caf\u00e9.txt", "\u00e9"}) {
+        auto c = ctx();
+        op.events.clear();
+        EXPECT_EQ(openFileToRead({text}, c), Outcome::Refused);
+        EXPECT_EQ(writeToFile({text}, c), Outcome::Refused);
+        EXPECT_EQ(op.events, (std::vector<std::string>{expected, expected}));
+    }
+    EXPECT_TRUE(port.writes().empty());
 }
 
 TEST_F(SdCommandTest, WriteTakes255CharactersAndRefusesMore)

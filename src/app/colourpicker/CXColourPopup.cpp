@@ -294,9 +294,12 @@ void CXColourPopup::EndSelection(bool bAccept)
         return;
     }
     if (bAccept && m_nCurrentRow == kCustomRow && m_bCustomButton) {
-        chooseCustomColour();
-        takeCapture();
-        return;
+        // The palette makes way for the chooser, and the chooser's answer
+        // ends it: OK makes the chosen colour the button's, Cancel keeps the
+        // colour the button had.
+        hide();
+        bAccept = chooseCustomColour();
+        m_nCurrentRow = m_nCurrentCol = -1;
     }
     if (!bAccept)
         m_crColor = m_crStartColor;
@@ -315,10 +318,10 @@ void CXColourPopup::EndSelection(bool bAccept)
     close();
 }
 
-void CXColourPopup::chooseCustomColour()
+bool CXColourPopup::chooseCustomColour()
 {
     PaletteEntry* table = palette::table();
-    QColorDialog dlg(toQColor(m_crStartColor), this);
+    QColorDialog dlg(toQColor(m_crStartColor), parentWidget() ? parentWidget() : this);
     // The chooser must take and give back our sixteen custom colours, which
     // only the dialog drawn by Qt itself does.
     dlg.setOption(QColorDialog::DontUseNativeDialog);
@@ -326,11 +329,11 @@ void CXColourPopup::chooseCustomColour()
         QColorDialog::setCustomColor(
             i, toQColor(table[palette::kFirstCustomEntry + i].crColour & 0xFFFFFF));
     if (dlg.exec() != QDialog::Accepted)
-        return;
+        return false;
     m_crColor = fromQColor(dlg.selectedColor());
     for (int i = 0; i < palette::kCustomColours; ++i)
         table[palette::kFirstCustomEntry + i].crColour = fromQColor(QColorDialog::customColor(i));
-    update();
+    return true;
 }
 
 } // namespace tavrel

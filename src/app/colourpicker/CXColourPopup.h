@@ -59,7 +59,8 @@ private:
     void releaseCapture();
     void ChangeSelection(int nRow, int nCol);
     void EndSelection(bool bAccept);
-    void chooseCustomColour();
+    // The platform's colour chooser; true when its OK set m_crColor.
+    bool chooseCustomColour();
     void redrawCell(int nRow, int nCol);
     void drawCell(QPainter& p, int nRow, int nCol) const;
     void drawCustomButton(QPainter& p) const;

@@ -63,12 +63,14 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window)
     if (!askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
         return;
     const PixelParams params{p[0]};
-    window.runCommand([&params, &window](CommandContext& ctx) {
+    std::optional<ColorRef> color;
+    window.runCommand([&params, &color](CommandContext& ctx) {
         const ReadPixelResult result = readPixelColor(params, ctx);
-        if (result.color)
-            window.setForegroundColor(*result.color);
+        color = result.color;
         return result.outcome;
     });
+    if (color)
+        window.setForegroundColor(*color);
 }
 
 void onGetDeviceInfo(CTavrel_InterfaceDlg& window)

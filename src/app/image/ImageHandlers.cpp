@@ -20,7 +20,10 @@ void onDisplayImage(CTavrel_InterfaceDlg& main)
     CDisplayImageDialog dlg(&main);
     dlg.m_strX = main.coords().x(kSlot);
     dlg.m_strY = main.coords().y(kSlot);
-    if (dlg.exec() != QDialog::Accepted)
+    dlg.m_strPath = main.lastPicture();
+    const int answer = dlg.exec();
+    main.lastPicture() = dlg.m_strPath;
+    if (answer != QDialog::Accepted)
         return;
 
     DisplayImageParams params;

@@ -35,9 +35,8 @@ bool showable(char32_t c)
     return c >= 0xA0 && (c < 0xD800 || c > 0xDFFF);
 }
 
-} // namespace
-
-std::string zeroCharacterMessage(char32_t character)
+// "The character "é" (U+00E9)", or the code alone for a control character.
+std::string namedCharacter(char32_t character)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
@@ -47,17 +46,34 @@ std::string zeroCharacterMessage(char32_t character)
         text.append("\"").append(utf8Of(character)).append("\" (").append(code).append(")");
     else
         text.append(code);
-    return text.append(
+    return text;
+}
+
+} // namespace
+
+std::string zeroCharacterMessage(char32_t character)
+{
+    return namedCharacter(character).append(
         " cannot be sent: the module would receive it as a 0 byte, the end of the text.");
 }
 
-bool refuseZeroCharacter(const std::string& utf8, Operator& op)
+std::string fontlessCharacterMessage(char32_t character)
 {
-    const std::optional<char32_t> zero = firstZeroCharacter(utf8);
-    if (!zero)
-        return false;
-    op.message(zeroCharacterMessage(*zero));
-    return true;
+    return namedCharacter(character).append(
+        " cannot be sent: the module's font has only the characters 1 to 127.");
+}
+
+bool refuseUnsendableCharacter(const std::string& utf8, Operator& op)
+{
+    if (const std::optional<char32_t> zero = firstZeroCharacter(utf8)) {
+        op.message(zeroCharacterMessage(*zero));
+        return true;
+    }
+    if (const std::optional<char32_t> wide = firstCharacterOver127(utf8)) {
+        op.message(fontlessCharacterMessage(*wide));
+        return true;
+    }
+    return false;
 }
 
 } // namespace tavrel

@@ -21,6 +21,11 @@ std::string stoppedText(std::uint64_t done)
     return "Stopped by the operator after " + withThousands(done) + " bytes.";
 }
 
+std::string activityText(const std::string& what, std::uint64_t done, std::uint64_t total)
+{
+    return what + " " + withThousands(done) + " of " + withThousands(total) + " bytes";
+}
+
 void settleLine(CommandContext& ctx)
 {
     ctx.port.drain();

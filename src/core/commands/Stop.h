@@ -19,6 +19,9 @@ std::string stoppedText(std::uint64_t done, std::uint64_t total);
 // "Stopped by the operator after 1,200 bytes.", when no total is known.
 std::string stoppedText(std::uint64_t done);
 
+// "Sending picture... 48,000 of 153,612 bytes": `what` and how far it got.
+std::string activityText(const std::string& what, std::uint64_t done, std::uint64_t total);
+
 // Leaves the line ready for the next command after a stop: what was written
 // goes out, then whatever the module still sends is read and dropped until it
 // has been silent for a whole read time-out of 6 bytes (1100 ms, longer than

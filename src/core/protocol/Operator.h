@@ -28,6 +28,11 @@ public:
     // but takes no input, so no other command can start.
     virtual void showProgress(bool visible) = 0;
     virtual void setProgress(int position) = 0;
+    // While the progress bar shows: how far the command got, e.g. "Sending
+    // picture... 48,000 of 153,612 bytes". The window shows it in place of
+    // the status text until the bar goes; the status text stays as the
+    // command wrote it. The command line shows its bar instead.
+    virtual void showActivity(const std::string& text) { (void)text; }
 
     // Whether the operator asked the running command to stop (Stop or Esc in
     // the window, Ctrl-C or SIGTERM on the command line). The long commands

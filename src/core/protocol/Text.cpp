@@ -91,6 +91,22 @@ std::optional<char32_t> firstZeroCharacter(const std::string& utf8)
     return std::nullopt;
 }
 
+std::optional<char32_t> firstCharacterOver127(const std::string& utf8)
+{
+    const std::u16string units = utf8ToUnits(utf8);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit <= 127)
+            continue;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                   (units[i + 1] - 0xDC00);
+        return unit;
+    }
+    return std::nullopt;
+}
+
 std::string withCrLf(const std::string& text)
 {
     std::string out;

@@ -21,6 +21,10 @@ std::vector<std::uint8_t> textToBytes(const std::string& utf8);
 // command. A byte that is not valid UTF-8 counts as the character of its value.
 std::optional<char32_t> firstZeroCharacter(const std::string& utf8);
 
+// The first character above 127 (the module's font has none of them), or
+// nullopt. A pair of UTF-16 halves counts as the one character it stands for.
+std::optional<char32_t> firstCharacterOver127(const std::string& utf8);
+
 // Line breaks as the window's multi-line text field holds them: every
 // carriage return and line feed pair, lone line feed and lone carriage
 // return becomes a carriage return and a line feed (13, 10).

@@ -104,8 +104,10 @@ bool CardCommands::showBitmap(const Bytes& p)
 
 bool CardCommands::printScreen(const std::string& name)
 {
+    if (m_print.busy())
+        return false;
     screenBmp(m_state.screen, m_printBuffer);
-    return m_card.writeWhole(name, m_printBuffer);
+    return m_print.start(m_card, name, m_printBuffer, m_state.nowMs);
 }
 
 std::unique_ptr<Conversation> CardCommands::receive(const Bytes& p, Bytes& out)

@@ -2,6 +2,7 @@
 
 #include "Conversation.h"
 #include "DeviceState.h"
+#include "ScreenPrint.h"
 #include "SdCard.h"
 
 #include <memory>
@@ -12,10 +13,15 @@ namespace tavrel::module {
 // command set and lives there.
 class CardCommands {
 public:
-    CardCommands(DeviceState& state, SdCard& card) : m_state(state), m_card(card) {}
+    CardCommands(DeviceState& state, SdCard& card, std::int64_t printMs)
+        : m_state(state), m_card(card), m_print(printMs)
+    {
+    }
 
     // One whole packet; answers go to out. A whole-file transfer returns its conversation.
     std::unique_ptr<Conversation> execute(const Bytes& packet, Bytes& out);
+    // Time goes on: a Print Screen under way writes more of its file.
+    void advance(std::int64_t nowMs) { m_print.advance(m_card, nowMs); }
 
 private:
     bool showBitmap(const Bytes& p);
@@ -27,6 +33,7 @@ private:
     DeviceState& m_state;
     SdCard& m_card;
     Bytes m_printBuffer; // Print Screen's file, its memory kept between prints
+    ScreenPrint m_print;
 };
 
 } // namespace tavrel::module

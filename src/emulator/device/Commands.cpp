@@ -13,8 +13,9 @@ constexpr std::uintmax_t kMaxProgramBytes = 4u * 1024 * 1024;
 
 } // namespace
 
-Commands::Commands(DeviceState& state, SdCard& card, bool nakAll)
-    : m_state(state), m_card(card), m_nakAll(nakAll), m_display(state), m_cardCommands(state, card)
+Commands::Commands(DeviceState& state, SdCard& card, bool nakAll, std::int64_t printMs)
+    : m_state(state), m_card(card), m_nakAll(nakAll), m_display(state),
+      m_cardCommands(state, card, printMs)
 {
 }
 

@@ -35,7 +35,7 @@ struct DeviceState : DeviceSettings {
     Framebuffer screen;
     // The moving inputs outlast a reset: they stand for the world around the module.
     Motion motion;
-    std::int64_t nowMs = 0; // when the bytes being taken arrived
+    std::int64_t nowMs = 0; // the module's time when it last heard a byte or a tick
 
     int adcNow(int channel) const
     {

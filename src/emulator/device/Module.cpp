@@ -17,6 +17,7 @@ void Module::setSink(Sink sink)
 void Module::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 {
     m_impl->m_state.nowMs = nowMs;
+    m_impl->m_commands.advance(nowMs);
     for (std::size_t i = 0; i < n; ++i)
         m_impl->m_loop.take(data[i], nowMs, m_impl->m_out);
     flush();
@@ -24,7 +25,9 @@ void Module::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 
 void Module::tick(std::int64_t nowMs)
 {
+    m_impl->m_state.nowMs = nowMs;
     m_impl->m_loop.expire(nowMs);
+    m_impl->m_commands.advance(nowMs);
     flush();
 }
 

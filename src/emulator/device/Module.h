@@ -14,6 +14,9 @@ namespace tavrel::module {
 struct ModuleConfig {
     std::string sdFolder; // the SD card's host folder (must exist)
     bool nakAll = false;  // fault mode: answer every command with 15 and do nothing else
+    // How long Print Screen takes to write its file (the module: about 35 s);
+    // 0 writes it at once.
+    std::int64_t printScreenMs = 0;
 };
 
 class ModuleImpl;

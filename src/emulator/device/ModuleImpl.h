@@ -11,7 +11,7 @@ namespace tavrel::module {
 class ModuleImpl {
 public:
     explicit ModuleImpl(const ModuleConfig& config)
-        : m_card(config.sdFolder), m_commands(m_state, m_card, config.nakAll),
+        : m_card(config.sdFolder), m_commands(m_state, m_card, config.nakAll, config.printScreenMs),
           m_loop(m_commands, Commands::Source::Line)
     {
     }

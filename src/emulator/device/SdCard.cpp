@@ -231,6 +231,21 @@ bool SdCard::writeWhole(std::string_view name, const std::vector<std::uint8_t>& 
     return path && saveFileAtomically(path->string(), data).ok();
 }
 
+bool SdCard::writePiece(std::string_view name, const std::uint8_t* data, std::size_t n,
+                        bool fromStart)
+{
+    const auto path = target(name);
+    if (!path)
+        return false;
+    std::ofstream file(*path, std::ios::binary | (fromStart ? std::ios::trunc : std::ios::app));
+    if (!file)
+        return false;
+    if (n > 0)
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+    file.close();
+    return !file.fail();
+}
+
 void SdCard::removeInterruptedReceives(const fs::path& folder)
 {
     for (const fs::path& entry : entriesOf(folder)) {

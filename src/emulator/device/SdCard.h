@@ -38,6 +38,10 @@ public:
                                                        std::uintmax_t maxBytes) const;
     // Written beside the target first and renamed over it once complete.
     bool writeWhole(std::string_view name, const std::vector<std::uint8_t>& data);
+    // A piece of a file written in place: the file is emptied first when
+    // `fromStart`, else the piece goes at its end. For files the module
+    // writes slowly, whose growing size the listing shows.
+    bool writePiece(std::string_view name, const std::uint8_t* data, std::size_t n, bool fromStart);
 
     // For a file that arrives piece by piece: a temporary path inside the card
     // (a name longer than any card name, so it never shows), and the rename

@@ -17,8 +17,16 @@ bool checkPrintCharacter(const CharacterParams& params, Operator& op)
         return false;
     // An empty field sends 0 on purpose; a character that becomes 0 is refused.
     const std::string text = withCrLf(params.character);
-    if (text.empty() || characterByte(text) != 0)
+    if (text.empty())
         return true;
+    if (characterByte(text) != 0) { // only the first character is sent
+        const std::u16string units = utf8ToUnits(text);
+        const std::optional<char32_t> wide = firstCharacterOver127(text);
+        if (!wide || units.front() <= 127)
+            return true;
+        op.message(fontlessCharacterMessage(*wide));
+        return false;
+    }
     op.message(zeroCharacterMessage(firstZeroCharacter(text).value_or(0)));
     return false;
 }

@@ -15,7 +15,7 @@ bool checkPrintText(const PrintTextParams& params, Operator& op)
                    "Print Text Error");
         return false;
     }
-    return !refuseZeroCharacter(text, op);
+    return !refuseUnsendableCharacter(text, op);
 }
 
 Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)

@@ -102,8 +102,12 @@ Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
                 return endStopped(ctx, stoppedText(static_cast<std::uint64_t>(iBytesWritten),
                                                    fullLength(params, buf)));
             complete = sendRow(params, y, run, ctx, iBytesWritten);
-            if (complete)
-                ctx.op.setProgress(y * 100 / h);
+            if (!complete)
+                break;
+            ctx.op.setProgress(y * 100 / h);
+            ctx.op.showActivity(activityText("Sending picture...",
+                                             static_cast<std::uint64_t>(iBytesWritten),
+                                             fullLength(params, buf)));
         }
         ctx.op.showProgress(false);
     }

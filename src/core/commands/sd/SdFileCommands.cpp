@@ -27,7 +27,7 @@ Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx)
         ctx.op.message("Number of bytes must be less than 255");
         return Outcome::Refused;
     }
-    if (refuseZeroCharacter(params.data, ctx.op))
+    if (refuseUnsendableCharacter(params.data, ctx.op))
         return Outcome::Refused;
     Bytes buf = packetHead('S', 'w');
     buf.push_back(static_cast<std::uint8_t>(text.size()));
@@ -42,7 +42,7 @@ Outcome closeFile(CommandContext& ctx)
 
 Outcome eraseFile(const SdFileParams& params, CommandContext& ctx)
 {
-    if (refuseZeroCharacter(params.filename, ctx.op))
+    if (refuseUnsendableCharacter(params.filename, ctx.op))
         return Outcome::Refused;
     return sendWrappedAndReply(ctx, "Erase file: ", namedPacket('E', params.filename));
 }

@@ -13,7 +13,7 @@ bool isLongSdName(const std::string& name)
 bool refuseLongSdName(const std::string& name, Operator& op)
 {
     if (!isLongSdName(name))
-        return refuseZeroCharacter(name, op);
+        return refuseUnsendableCharacter(name, op);
     op.message("Long filenames are not supported at this time.");
     return true;
 }

@@ -14,7 +14,7 @@ bool isLongSdName(const std::string& name);
 
 // The check the name commands repeat after their dialog: a longer name shows
 // "Long filenames are not supported at this time." and nothing is sent; so
-// does a name with a character that would go out as 0 (refuseZeroCharacter).
+// does a name with a character that would go out as 0 (refuseUnsendableCharacter).
 // Returns true when the name was refused.
 bool refuseLongSdName(const std::string& name, Operator& op);
 

@@ -13,6 +13,16 @@ constexpr const char* kViewerTitle = "SD Card File Info:";
 
 Outcome viewDirectory(CommandContext& ctx)
 {
+    std::string text;
+    const Outcome outcome = readDirectory(ctx, text);
+    if (outcome == Outcome::Stopped)
+        return outcome;
+    ctx.op.showText(kViewerTitle, text);
+    return outcome;
+}
+
+Outcome readDirectory(CommandContext& ctx, std::string& text)
+{
     const Bytes buf = packetHead('S', 'D');
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus(fixedLog("Get SD File Directory: ", buf, iBytesWritten));
@@ -32,11 +42,10 @@ Outcome viewDirectory(CommandContext& ctx)
         }
         listing.push_back(value);
     }
-    std::string text = bytesToText(listing.data(), listing.size());
+    text = bytesToText(listing.data(), listing.size());
     const bool cut = !ended && listing.size() >= kListingMax;
     if (cut)
         text += "\r\n(Listing cut after " + std::to_string(kListingMax) + " bytes.)";
-    ctx.op.showText(kViewerTitle, text);
     return ended ? Outcome::Done : Outcome::Failed;
 }
 

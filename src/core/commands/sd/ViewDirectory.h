@@ -3,6 +3,7 @@
 #include "commands/Command.h"
 
 #include <cstddef>
+#include <string>
 
 namespace tavrel {
 
@@ -17,5 +18,9 @@ constexpr std::size_t kListingMax = 64 * 1024;
 // byte follows the listing. Done only when the listing ended with its 0. A
 // stop while the listing comes ends it with the count received, no viewer.
 Outcome viewDirectory(CommandContext& ctx);
+
+// The same up to the viewer: the listing's text into `text`. Stopped (the
+// status already says so) when the operator stopped it.
+Outcome readDirectory(CommandContext& ctx, std::string& text);
 
 } // namespace tavrel

@@ -37,6 +37,7 @@ Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint3
         remaining -= static_cast<std::uint32_t>(n);
         sendPacket(ctx, Bytes{kAck}, false);
         ctx.op.setProgress(transferProgress(length - remaining, length));
+        ctx.op.showActivity(activityText("Getting file from SD...", length - remaining, length));
     } while (remaining > 0);
     return Outcome::Done;
 }

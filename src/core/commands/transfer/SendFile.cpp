@@ -44,6 +44,7 @@ Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t len
         sendPacket(ctx, buf, false);
         sent += n;
         ctx.op.setProgress(transferProgress(sent, length));
+        ctx.op.showActivity(activityText("Sending file to SD...", sent, length));
         if (!acknowledged(ctx))
             return aborted(ctx, "Invalid response. Operation aborted.");
     }

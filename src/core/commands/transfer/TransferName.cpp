@@ -22,7 +22,29 @@ bool refuseTransferName(const std::string& fileName, Operator& op)
         op.message("Long file names are not supported!");
         return true;
     }
-    return refuseZeroCharacter(fileName, op);
+    return refuseUnsendableCharacter(fileName, op);
+}
+
+namespace {
+
+// Keeps the message a check shows, and nothing else.
+class RefusalText : public Operator {
+public:
+    void setStatus(const std::string&) override {}
+    std::string status() const override { return {}; }
+    void message(const std::string& text, const std::string&) override { refusal = text; }
+    void showText(const std::string&, const std::string&) override {}
+    void showProgress(bool) override {}
+    void setProgress(int) override {}
+    std::string refusal;
+};
+
+} // namespace
+
+std::string transferNameRefusal(const std::string& fileName)
+{
+    RefusalText op;
+    return refuseTransferName(fileName, op) ? op.refusal : std::string();
 }
 
 } // namespace tavrel

@@ -17,4 +17,8 @@ bool isTransferName(const std::string& fileName);
 // false when the name may go out.
 bool refuseTransferName(const std::string& fileName, Operator& op);
 
+// The message refuseTransferName() would show for `fileName`, or empty when
+// the name may go out: for checking many names before any is sent.
+std::string transferNameRefusal(const std::string& fileName);
+
 } // namespace tavrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "files/AtomicFile.h"
+#include "image/RgbImage.h"
+
+#include <string>
+
+namespace tavrel {
+
+// A PNG of 8-bit RGB pixels, its image data in stored (uncompressed) deflate
+// blocks: every reader takes it, and nothing beyond the standard library is
+// needed. An empty image gives no bytes.
+Bytes encodePng(const RgbImage& image);
+
+// Replaces the file only once the whole picture is written.
+SaveResult writePngFile(const std::string& path, const RgbImage& image);
+
+} // namespace tavrel

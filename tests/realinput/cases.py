@@ -1,0 +1,208 @@
+"""The console under real hands: each case starts the built console (and the
+emulator it starts) on a private Xvfb desktop with openbox, presses controls
+found by accessible name with real X input, and reads the status window back.
+
+    dbus-run-session -- /usr/bin/python3 cases.py BIN_DIR CASE
+"""
+
+import os
+import re
+import signal
+import sys
+import time
+
+import tree
+from console import EMULATOR_TITLE, STOPPED, TITLE, Console
+from desktop import CaseFailed, Desktop, wait_for
+
+CASE_LIMIT_S = 100  # a case that is not done by then fails
+
+LINE_CLOSED_TEXT = ("The line was closed at the far end (the module was unplugged or the "
+                    "emulator ended).")
+
+PICTURE_BYTES = "153,612"
+CHOOSER_TITLE = "Select Color"
+CLEAR_SCREEN_LOG = "Erase Screen: 126,71,69 :"  # Clear Screen's log line
+
+
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def inside(frame, width, height):
+    x, y, w, h = frame
+    return x >= 0 and y >= 0 and x + w <= width and y + h <= height
+
+
+def opened(desktop, bin_dir, line_rate):
+    console = Console(desktop, bin_dir)
+    emulator = console.open_port()
+    if line_rate:
+        console.emulator_at_line_rate(emulator)
+        console.activate()
+    return console, emulator
+
+
+# --- the emulator's window beside the console -----------------------------
+def beside(desktop, bin_dir):
+    console, _ = opened(desktop, bin_dir, line_rate=False)
+    active = desktop.active_window()
+    ours = desktop.settled_frame(console.wid)
+    theirs = desktop.settled_frame(console.emulator_wid())
+    if overlap(ours, theirs):
+        raise CaseFailed(f"the emulator's window {theirs} covers the console {ours}")
+    for name, frame in (("console", ours), ("emulator", theirs)):
+        if not inside(frame, desktop.width, desktop.height):
+            raise CaseFailed(f"the {name}'s window {frame} is not whole on the "
+                             f"{desktop.width}x{desktop.height} screen")
+    if active != console.wid:
+        raise CaseFailed("the emulator's window took the keyboard from the console")
+
+
+# --- Stop during a long command -------------------------------------------
+def start_send_file(desktop, console):
+    path = os.path.join(desktop.home, "big.bin")
+    with open(path, "wb") as f:
+        f.write(os.urandom(300 * 1024))
+    console.send_file(path)
+
+
+def start_display_image(desktop, console):
+    console.display_image()
+
+
+def stop_by_escape(desktop, console):
+    desktop.key("Escape")
+
+
+def stop_by_click(desktop, console):
+    # A second command asked for meanwhile is not started.
+    console.press("Clear Screen", timeout=2)
+    console.press("Stop", timeout=2)
+
+
+def stop_case(start, stop):
+    def case(desktop, bin_dir):
+        console, _ = opened(desktop, bin_dir, line_rate=True)
+        start(desktop, console)
+        console.wait_running()
+        time.sleep(1.0)
+        stop(desktop, console)
+        console.wait_status("the command stops", lambda t: STOPPED in t, 3)
+        text = console.status()
+        if CLEAR_SCREEN_LOG in text:
+            raise CaseFailed(f"a second command ran during the first: {text!r}")
+        time.sleep(2.0)
+        console.require_alive("waiting after the stop")
+        if console.stop_showing():
+            raise CaseFailed("Stop still shows after the command ended")
+        console.press("Clear Screen")
+        console.wait_status("the next command is understood",
+                            lambda t: t.startswith(CLEAR_SCREEN_LOG) and
+                            t.rstrip().endswith("> Command Acknowledged"), 15)
+    return case
+
+
+# --- what runs, in the status window --------------------------------------
+def status_during_upload(desktop, bin_dir):
+    console, _ = opened(desktop, bin_dir, line_rate=True)
+    console.display_image()
+    console.wait_running()
+    pattern = re.compile(r"Sending picture\.\.\. ([\d,]+) of " + PICTURE_BYTES + " bytes")
+    first = console.wait_status("the status says what runs", pattern.search, 4)
+    time.sleep(1.0)
+    later = console.wait_status("the count moves on", pattern.search, 2)
+    done = [int(pattern.search(t).group(1).replace(",", "")) for t in (first, later)]
+    if not done[0] < done[1]:
+        raise CaseFailed(f"the count does not move on: {first!r}, then {later!r}")
+    console.press("Stop")
+    console.wait_status("the command stops", lambda t: STOPPED in t, 3)
+
+
+# --- a line that ends -----------------------------------------------------
+def emulator_closed(desktop, bin_dir):
+    console, _ = opened(desktop, bin_dir, line_rate=False)
+    emulator = console.emulator_wid()
+    desktop.xdotool("windowactivate", "--sync", emulator)
+    desktop.key("alt+F4")
+    wait_for("the emulator's window closes", lambda: not desktop.windows_named(
+        re.escape(EMULATOR_TITLE)), 10)
+    console.press("Clear Screen")
+    console.wait_status("Clear Screen answers",
+                        lambda t: (t.startswith(CLEAR_SCREEN_LOG) and "\n" in t) or
+                        LINE_CLOSED_TEXT in t, 10)
+    time.sleep(2.0)
+    console.require_alive("after the emulator ended")
+    console.wait_status("the console says the line closed",
+                        lambda t: LINE_CLOSED_TEXT in t, 3)
+    wait_for('the port shown "(not open)"', lambda: tree.find(console.window, "(not open)"), 3)
+
+
+# --- the colour chooser ---------------------------------------------------
+def colour_chooser_ok(desktop, bin_dir):
+    console = Console(desktop, bin_dir, port="COM5")
+    picker = console.control("Foreground Color")
+    x, y, _, h = tree.extents(picker)
+    console.press("Foreground Color")
+    time.sleep(0.5)
+    # The palette opens just below its button: 18-pixel cells, the wide
+    # "Custom..." button on row 10, below a 2-pixel edge.
+    desktop.click(x + 72, y + h + 2 + 10 * 18 + 9)
+    chooser = console.dialog(CHOOSER_TITLE)
+    others = [w.name for w in tree.children(console.app) if tree.showing(w)
+              and w.name not in (TITLE, CHOOSER_TITLE)]
+    html = tree.wait_control(lambda: chooser, "HTML:", roles=tree.ROLE_TEXTS)
+    tree.press(desktop, html)
+    desktop.key("ctrl+a")
+    desktop.type_text("#ff8000")
+    tree.press(desktop, tree.wait_control(lambda: chooser, "OK"))
+    wait_for("the chooser closes", lambda: not tree.top_window(CHOOSER_TITLE), 5)
+    if others:
+        raise CaseFailed(f"the palette stayed open over the chooser: {others}")
+    console.press("Set Foreground Color")
+    console.wait_status("the colour goes out", lambda t: re.search(
+        r"Set Foreground Color: 126,\s*71,\s*70,\s*255,\s*128,\s*0\b", t), 5)
+
+
+CASES = {
+    "emulator_beside_1600x1000": ((1600, 1000), beside),
+    "emulator_beside_1366x768": ((1366, 768), beside),
+    "escape_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_escape)),
+    "stop_click_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_click)),
+    "escape_stops_display_image": ((1600, 1000),
+                                   stop_case(start_display_image, stop_by_escape)),
+    "stop_click_stops_display_image": ((1600, 1000),
+                                       stop_case(start_display_image, stop_by_click)),
+    "status_during_upload": ((1600, 1000), status_during_upload),
+    "emulator_closed_console_lives": ((1600, 1000), emulator_closed),
+    "colour_chooser_ok": ((1600, 1000), colour_chooser_ok),
+}
+
+
+def main(argv):
+    if len(argv) != 3 or argv[2] not in CASES:
+        print("usage: cases.py BIN_DIR CASE\ncases: " + " ".join(CASES), file=sys.stderr)
+        return 2
+    bin_dir, name = argv[1], argv[2]
+    (width, height), case = CASES[name]
+
+    def out_of_time(*_):
+        raise CaseFailed(f"the case took longer than {CASE_LIMIT_S} s")
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(CASE_LIMIT_S)
+    try:
+        with Desktop(width, height) as desktop:
+            case(desktop, bin_dir)
+    except CaseFailed as e:
+        print(f"FAIL {name}: {e}", file=sys.stderr)
+        return 1
+    finally:
+        signal.alarm(0)
+    print(f"PASS {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
