@@ -80,6 +80,24 @@ CliCommand transfer(const std::string& word, TransferProcedure procedure, Severa
             }};
 }
 
+// sd-get reads its one option, --to, itself; any other word that looks like
+// an option is refused as for every command.
+CliCommand getCommand()
+{
+    CliCommand command = transfer("sd-get", getFileFromSd, getSeveral, "PCFILE | --to DIR NAME...");
+    command.readsOptions = true;
+    command.run = [one = command.run](const Args& args, CliEnv& env) {
+        if (!args.empty() && args[0] == "--to")
+            return getSeveral(args, env);
+        Args positional = args;
+        std::vector<std::string> none;
+        if (!takeFlags(env, positional, {}, none))
+            return Outcome::Refused;
+        return one(positional, env);
+    };
+    return command;
+}
+
 CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandContext&))
 {
     return {word, "", true, [word, procedure](const Args& args, CliEnv& env) {
@@ -118,7 +136,7 @@ void addSdCommands(std::vector<CliCommand>& commands)
     // The window asks first; the command line has already been asked.
     commands.push_back(named("sd-print-screen", printScreen, false));
     commands.push_back(transfer("sd-send", sendFileToSd, sendSeveral, "PCFILE..."));
-    commands.push_back(transfer("sd-get", getFileFromSd, getSeveral, "PCFILE | --to DIR NAME..."));
+    commands.push_back(getCommand());
 }
 
 } // namespace tavrel
