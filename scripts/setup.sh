@@ -10,7 +10,13 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format-14 ccache
     xvfb xauth fonts-dejavu-core
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
+    socat xdotool imagemagick openbox xz-utils
 )
+
+# Qt for Windows, for the Windows build of the window and the emulator: unpacked
+# from the kit's archive when it is at hand (status 2 when not: that build then
+# leaves the windows out, and says how to get the kit).
+bash "$(dirname "$0")/windows-kit.sh" || [ $? -eq 2 ]
 
 missing=()
 for p in "${packages[@]}"; do

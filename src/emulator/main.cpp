@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -67,10 +66,6 @@ int main(int argc, char** argv)
         std::fputs(EmulatorOptions::usage(), stdout);
         return 0;
     }
-    // A client that leaves while an answer is on its way must not end the emulator,
-    // nor a console that stopped reading the first line.
-    std::signal(SIGPIPE, SIG_IGN);
-
     std::unique_ptr<QCoreApplication> app;
     if (options->headless)
         app = std::make_unique<QCoreApplication>(argc, argv);
