@@ -1,87 +1,135 @@
 #include "ComLine.h"
 
-#include <QSerialPort>
+#include "serial/WinPort.h"
+
+#include <windows.h>
 
 namespace tavrel::emulator {
 
 namespace {
 
-// "COM6" as the operator writes it; the port class takes names without the
-// device-namespace prefix.
-QString portName(const std::string& port)
+HANDLE handleOf(void* handle)
 {
-    QString name = QString::fromStdString(port);
-    if (name.startsWith(QStringLiteral("\\\\.\\")))
-        name = name.mid(4);
-    return name;
+    return static_cast<HANDLE>(handle);
+}
+
+std::string openCause(DWORD err)
+{
+    if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION)
+        return "in use by another program";
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
+        return "no such port";
+    return "system error " + std::to_string(err);
+}
+
+// 8N1 at `baud`, no flow control, the module's side ready (DTR and RTS on);
+// reads return at once with what has arrived, writes give up after a while
+// when the other end holds them back.
+bool configure(HANDLE port, long baud)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!::SetupComm(port, 16384, 16384) || !::GetCommState(port, &dcb))
+        return false;
+    dcb.BaudRate = static_cast<DWORD>(baud);
+    dcb.fBinary = TRUE;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fAbortOnError = FALSE;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD; // with both totals 0: return at once
+    timeouts.WriteTotalTimeoutConstant = 20;
+    return ::SetCommState(port, &dcb) && ::SetCommTimeouts(port, &timeouts) &&
+           ::PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
 }
 
 } // namespace
 
-ComLine::ComLine(std::unique_ptr<QSerialPort> port, long baud)
-    : m_port(std::move(port)), m_baud(baud)
+ComLine::ComLine(void* handle, long baud) : m_handle(handle), m_baud(baud)
 {
-    QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(), [this] { wakeUp(); });
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.start(kIdlePollMs);
 }
 
-ComLine::~ComLine() = default;
+ComLine::~ComLine()
+{
+    m_timer.stop();
+    ::CloseHandle(handleOf(m_handle));
+}
 
 std::unique_ptr<ComLine> ComLine::create(const std::string& port, long baud, std::string& error)
 {
     const long rate = baud > 0 ? baud : kDefaultBaud;
-    auto serial = std::make_unique<QSerialPort>(portName(port));
-    serial->setReadBufferSize(kHeld);
-    if (!serial->open(QIODevice::ReadWrite)) {
-        error = "--com: " + port + ": " + serial->errorString().toStdString();
+    const HANDLE handle =
+        ::CreateFileW(WinPort::deviceName(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = "--com: " + port + ": " + openCause(::GetLastError());
         return nullptr;
     }
-    if (!serial->setBaudRate(static_cast<qint32>(rate)) ||
-        !serial->setDataBits(QSerialPort::Data8) || !serial->setParity(QSerialPort::NoParity) ||
-        !serial->setStopBits(QSerialPort::OneStop) ||
-        !serial->setFlowControl(QSerialPort::NoFlowControl)) {
-        error = "--com: " + port + ": " + serial->errorString().toStdString();
+    if (!configure(handle, rate)) {
+        error = "--com: " + port + " is not a serial port that runs at " + std::to_string(rate) +
+                " baud, 8N1 (system error " + std::to_string(::GetLastError()) + ")";
+        ::CloseHandle(handle);
         return nullptr;
     }
-    // The module's side of the cable is ready as soon as it runs.
-    serial->setDataTerminalReady(true);
-    serial->setRequestToSend(true);
-    return std::unique_ptr<ComLine>(new ComLine(std::move(serial), rate));
+    return std::unique_ptr<ComLine>(new ComLine(handle, rate));
+}
+
+void ComLine::poll()
+{
+    bool moved = false;
+    while (m_held.size() < kHeld) {
+        std::uint8_t chunk[kHeld];
+        DWORD got = 0;
+        if (!::ReadFile(handleOf(m_handle), chunk, static_cast<DWORD>(kHeld - m_held.size()), &got,
+                        nullptr) ||
+            got == 0)
+            break;
+        m_held.insert(m_held.end(), chunk, chunk + got);
+        moved = true;
+    }
+    if (hasOutput())
+        onWritable(); // what the port would not take at once
+
+    m_quietPolls = moved ? 0 : m_quietPolls + 1;
+    const int interval = m_quietPolls < kBusyPolls ? kBusyPollMs : kIdlePollMs;
+    if (m_timer.interval() != interval)
+        m_timer.setInterval(interval);
+    if (moved)
+        wakeUp();
 }
 
 void ComLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
 {
-    const qint64 want = static_cast<qint64>(max < static_cast<std::size_t>(kHeld) ? max : kHeld);
-    if (want <= 0)
-        return;
-    const QByteArray got = m_port->read(want);
-    in.insert(in.end(), got.begin(), got.end());
-}
-
-bool ComLine::inputWaiting() const
-{
-    return m_port->bytesAvailable() > 0;
-}
-
-bool ComLine::reachable() const
-{
-    return m_port->isOpen();
+    const std::size_t n = max < m_held.size() ? max : m_held.size();
+    in.insert(in.end(), m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
+    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 long ComLine::writeSome(const std::uint8_t* data, std::size_t n)
 {
-    // Output nobody reads is dropped beyond the queue's bound, as on every line.
-    const qint64 queued = m_port->bytesToWrite();
-    const qint64 room = queued < static_cast<qint64>(kMaxQueued) ? kMaxQueued - queued : 0;
-    const qint64 take = static_cast<qint64>(n) < room ? static_cast<qint64>(n) : room;
-    if (take > 0 && m_port->write(reinterpret_cast<const char*>(data), take) != take)
+    DWORD written = 0;
+    if (!::WriteFile(handleOf(m_handle), data, static_cast<DWORD>(n), &written, nullptr))
         return -2;
-    return static_cast<long>(n);
+    m_quietPolls = 0;
+    return written > 0 ? static_cast<long>(written) : kWriteLater;
 }
 
 void ComLine::hangUp()
 {
     dropOutput();
-    m_port->clear(QSerialPort::AllDirections);
+    m_held.clear();
+    ::PurgeComm(handleOf(m_handle), PURGE_RXCLEAR | PURGE_TXCLEAR);
 }
 
 } // namespace tavrel::emulator

@@ -60,6 +60,7 @@ protected:
     virtual void lost() = 0;
     void flush();
     void dropOutput() { m_out.clear(); }
+    bool hasOutput() const { return !m_out.empty(); }
 
 private:
     std::deque<std::uint8_t> m_out;

@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QStyle>
 #include <QtTest>
 #include <windows.h>
 
