@@ -38,10 +38,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # compiler's DLLs beside it (under Wine as on a plain Windows machine).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Tests and tools run through Wine on the build machine.
+# Tests and tools run through Wine on the build machine (scripts/wine-run.sh
+# keeps what Wine starts on the way off ctest's output pipes).
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(TAVREL_WINE wine)
     if(TAVREL_WINE)
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_WINE})
+        get_filename_component(TAVREL_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh" ABSOLUTE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_WINE_RUN})
     endif()
 endif()

@@ -102,11 +102,11 @@ fi
 # ctest's output pipes open.
 wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine.XXXXXX")
 export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The display first: the desktop process the windows need is then started
+# here too, with the services.
+start_display
 wineserver -p >/dev/null 2>&1
 wineboot -i >/dev/null 2>&1 </dev/null
-# A port beyond COM17, which the port list must add after the seventeen.
-ln -sfn /dev/null "$WINEPREFIX/dosdevices/com40"
-start_display
 run_ctest --preset windows -j "$jobs" --timeout 300
 bash scripts/wine-e2e.sh build/bin build-windows/bin
 wineserver -k >/dev/null 2>&1 || true

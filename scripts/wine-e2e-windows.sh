@@ -15,11 +15,15 @@ end_windows_emulators() {
 }
 
 # tavrel-cli.exe finds no emulator on the "emulator" port: it starts
-# tavrel-emulator.exe from its own folder, whose card is the user's own.
+# tavrel-emulator.exe from its own folder, whose card is the user's own. Its
+# output goes to a file: under Wine the emulator it leaves running holds the
+# pipes of the shell that started it open.
 rm -f "$link_file"
 rm -rf "$link_folder/card"
-out=$(cli_on emulator --script "$(win_path "$work/draw-user.txt")") && status=0 || status=$?
-echo "$out" | tail -n 2
+timeout 120 wine "$windows_bin/tavrel-cli.exe" --port emulator \
+    --script "$(win_path "$work/draw-user.txt")" </dev/null >"$work/cli.out" 2>&1 &&
+    status=0 || status=$?
+tr -d '\r' <"$work/cli.out" | tail -n 2
 [ "$status" -eq 0 ] && [ -s "$link_file" ] && [ "$(windows_emulators)" -eq 1 ] &&
     [ -d "$link_folder/card" ]
 check "tavrel-cli.exe on the emulator port starts tavrel-emulator.exe, on the user's card" $?

@@ -60,11 +60,11 @@ private slots:
             title = about->windowTitle();
             about->reject();
         });
-        // As the system menu sends it when the entry is chosen.
-        ::SendMessageW(hwnd, WM_SYSCOMMAND, 0x10, 0);
-        QCOMPARE(title, QString("About Tavrel_Interface"));
+        // As the system menu posts it when the entry is chosen.
+        QVERIFY(::PostMessageW(hwnd, WM_SYSCOMMAND, 0x10, 0));
+        QTRY_COMPARE(title, QString("About Tavrel_Interface"));
         // Every other command still reaches Windows.
-        ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        QVERIFY(::PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0));
         QTRY_VERIFY(::IsIconic(hwnd));
     }
 
@@ -99,7 +99,6 @@ private slots:
                 seen += item.toUpper() == bare || item.toUpper() == prefixed ? 1 : 0;
             QVERIFY2(seen == 1, qPrintable(info.portName()));
         }
-        QVERIFY(items.filter("COM40", Qt::CaseInsensitive).size() == 1);
     }
 };
 

@@ -1,10 +1,13 @@
 // Runs one of the widget test files built into this program:
-//   gui_tests NAME [Qt Test options]
-// Qt Test's log goes to a file beside the program and is then copied to
-// standard output, so it shows also where the test's own console output is
-// lost (under Wine). The status is the test's: the count of failures.
+//   gui_tests NAME [--env NAME=VALUE]... [Qt Test options]
+// --env sets a variable first (Wine hands no QT_ variables to a Windows
+// program). Qt Test's log goes to a file beside the program and is then
+// copied to standard output, so it shows also where the test's own console
+// output is lost (under Wine). The status is the test's: the count of failures.
 #include "GuiTestRunner.h"
 
+#include <QByteArray>
+#include <QtGlobal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,8 +28,17 @@ int main(int argc, char** argv)
         const std::string log = std::string(argv[0]) + "." + name + ".txt";
         std::remove(log.c_str());
         std::vector<std::string> args{argv[0]};
-        for (int i = 2; i < argc; ++i)
-            args.emplace_back(argv[i]);
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const auto eq = i + 1 < argc ? std::string(argv[i + 1]).find('=') : std::string::npos;
+            if (arg == "--env" && eq != std::string::npos) {
+                const std::string setting = argv[++i];
+                qputenv(setting.substr(0, eq).c_str(),
+                        QByteArray::fromStdString(setting.substr(eq + 1)));
+                continue;
+            }
+            args.push_back(arg);
+        }
         args.insert(args.end(), {"-o", log + ",txt"});
         std::vector<char*> pointers;
         for (std::string& arg : args)
