@@ -3,9 +3,11 @@
 # helpers (cli_on, check, near, pixels, win_path, paced_picture, stop_emulator).
 windows_emulator="$windows_bin/tavrel-emulator.exe"
 
-# The Windows programs in this prefix only (a private prefix: nothing else of
-# the user's runs in it).
-windows_emulators() { wine tasklist 2>/dev/null | tr -d '\r' | grep -ci '^tavrel-emulator.exe' || true; }
+# How many of this build's tavrel-emulator.exe run, by the command line Wine
+# shows for them; they are ended in this prefix only (a private one: nothing
+# else of the user's runs in it).
+windows_emulator_name=$(winepath -w "$windows_emulator" 2>/dev/null)
+windows_emulators() { ps -eo args | grep -cF "$windows_emulator_name " || true; }
 end_windows_emulators() {
     wine taskkill /f /im tavrel-emulator.exe >/dev/null 2>&1 </dev/null || true
     for _ in $(seq 100); do

@@ -158,6 +158,7 @@ link_folder=$(winepath -u "$local_appdata\\Tavrel" 2>/dev/null)
 link_file="$link_folder/emulator"
 mkdir -p "$link_folder" "$work/user-card"
 chmod 700 "$link_folder"
+rm -f "$link_file" # left by an emulator that was ended by force
 "$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
     >"$work/emulator.out" 2>&1 &
 emulator_pid=$!
