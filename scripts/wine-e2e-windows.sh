@@ -7,7 +7,9 @@ windows_emulator="$windows_bin/tavrel-emulator.exe"
 # shows for them; they are ended in this prefix only (a private one: nothing
 # else of the user's runs in it).
 windows_emulator_name=$(winepath -w "$windows_emulator" 2>/dev/null)
-windows_emulators() { ps -eo args | grep -cF "$windows_emulator_name " || true; }
+windows_emulators() {
+    ps -eo args | PROGRAM="$windows_emulator_name " awk 'index($0, ENVIRON["PROGRAM"]) == 1' | wc -l
+}
 end_windows_emulators() {
     wine taskkill /f /im tavrel-emulator.exe >/dev/null 2>&1 </dev/null || true
     for _ in $(seq 100); do
