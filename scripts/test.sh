@@ -22,7 +22,10 @@ wm_pid=""
 cleanup() {
     rm -f "$summary"
     for pid in "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     [ -n "$display_file" ] && rm -f "$display_file"
     if [ -n "$wine_prefix" ]; then

@@ -25,7 +25,10 @@ passed=0
 
 stop_emulator() {
     for pid in "$window_pid" "$socat_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     window_pid=""
     socat_pid=""
