@@ -12,7 +12,13 @@ packages=(
     openbox xdotool x11-utils dbus-daemon at-spi2-core python3 python3-pyatspi
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
     dpkg-dev file lintian desktop-file-utils nsis unzip imagemagick
+    socat xz-utils
 )
+
+# Qt for Windows, for the Windows build of the window and the emulator: unpacked
+# from the kit's archive when it is at hand (status 2 when not: that build then
+# leaves the windows out, and says how to get the kit).
+bash "$(dirname "$0")/windows-kit.sh" || [ $? -eq 2 ]
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,11 @@
 # hangs up in the middle of a transfer. Then the "emulator" port: two runs of
 # tavrel-cli.exe share the user's lasting emulator (the Linux one, serving the
 # loopback link where tavrel-cli.exe looks for it), and a second client is
-# refused while one is attached.
+# refused while one is attached. When the Windows build has its windows
+# (tavrel-interface.exe, tavrel-emulator.exe): tavrel-cli.exe starts
+# tavrel-emulator.exe itself, a picture is paced by it, tavrel-emulator.exe
+# serves COM6 to the Linux tavrel-cli through a linked pair of terminals, and
+# the console's window maps on the X display in $DISPLAY.
 #   scripts/wine-e2e.sh LINUX_BIN WINDOWS_BIN   (WINEPREFIX set, wineserver up)
 set -euo pipefail
 linux_bin=$(cd "$1" && pwd)
@@ -15,9 +19,19 @@ com5="$WINEPREFIX/dosdevices/com5"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine-e2e.XXXXXX")
 emulator_pid=""
 holder_pid=""
+socat_pid=""
+window_pid=""
 passed=0
 
 stop_emulator() {
+    for pid in "$window_pid" "$socat_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    window_pid=""
+    socat_pid=""
     if [ -n "$holder_pid" ]; then
         kill "$holder_pid" 2>/dev/null || true
         wait "$holder_pid" 2>/dev/null || true
@@ -153,6 +167,7 @@ link_folder=$(winepath -u "$local_appdata\\Tavrel" 2>/dev/null)
 link_file="$link_folder/emulator"
 mkdir -p "$link_folder" "$work/user-card"
 chmod 700 "$link_folder"
+rm -f "$link_file" # left by an emulator that was ended by force
 "$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
     >"$work/emulator.out" 2>&1 &
 emulator_pid=$!
@@ -258,13 +273,6 @@ check "a program on a stale port without the emulator's token gets nothing of th
 # At line rate the emulator holds the writer back; Windows keeps no count of
 # what it has not read, so the console reckons it from the rate and the socket
 # buffers, and the picture's acknowledgement is waited for from the right moment.
-"$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
-    --line-rate >"$work/emulator.out" 2>&1 &
-emulator_pid=$!
-for _ in $(seq 100); do
-    [ -s "$link_file" ] && break
-    sleep 0.1
-done
 python3 - "$work/band.bmp" <<'PY'
 import struct, sys
 w, h = 320, 60
@@ -273,13 +281,39 @@ header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
 info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
 open(sys.argv[1], "wb").write(header + info + pixels)
 PY
-start=$(date +%s%N)
-out=$(cli_on emulator display-image "$(win_path "$work/band.bmp")" --depth 16) && status=0 || status=$?
-took_ms=$((($(date +%s%N) - start) / 1000000))
-echo "$out" | tail -n 1
-# 38412 bytes at 115200 baud take 3.3 s on the line.
-[ "$status" -eq 0 ] && echo "$out" | grep -q "> Command Acknowledged" && [ "$took_ms" -ge 3000 ]
-check "at line rate a picture of 38 KB is paced and acknowledged (${took_ms} ms)" $?
+# Waits until the emulator just started names its port in the link file.
+wait_link_file() {
+    for _ in $(seq 300); do
+        [ -s "$link_file" ] && return 0
+        kill -0 "$emulator_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "wine-e2e: the emulator wrote no link file" >&2
+    cat "$work/emulator.out" >&2
+    exit 1
+}
+paced_picture() { # WHICH-EMULATOR
+    local start took_ms out status
+    start=$(date +%s%N)
+    out=$(cli_on emulator display-image "$(win_path "$work/band.bmp")" --depth 16) && status=0 || status=$?
+    took_ms=$((($(date +%s%N) - start) / 1000000))
+    echo "$out" | tail -n 1
+    # 38412 bytes at 115200 baud take 3.3 s on the line.
+    [ "$status" -eq 0 ] && echo "$out" | grep -q "> Command Acknowledged" && [ "$took_ms" -ge 3000 ]
+    check "at line rate $1 paces a picture of 38 KB and acknowledges it (${took_ms} ms)" $?
+}
+"$linux_bin/tavrel-emulator" --headless --local-tcp "$link_file" --sd "$work/user-card" \
+    --line-rate >"$work/emulator.out" 2>&1 &
+emulator_pid=$!
+wait_link_file
+paced_picture "the Linux emulator"
 stop_emulator
+rm -f "$link_file"
+
+if [ -x "$windows_bin/tavrel-emulator.exe" ]; then
+    . "$(dirname "$0")/wine-e2e-windows.sh"
+else
+    echo "wine-e2e: no tavrel-emulator.exe (built without Qt for Windows): its tests are left out"
+fi
 echo "$passed" >"$windows_bin/../wine-e2e.count"
 echo "wine-e2e: $passed passed, 0 failed"

@@ -1,9 +1,33 @@
 #include "CFileDirectoryDialog.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 
 namespace tavrel {
+
+namespace {
+
+// The system's fixed-pitch font; where the system names none that is at hand
+// (a font folder without its usual fonts), the first fixed-pitch one found.
+QFont fixedPitchFont(int pointSize)
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    fixed.setPointSize(pointSize);
+    if (QFontInfo(fixed).fixedPitch())
+        return fixed;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family)) {
+            fixed.setFamily(family);
+            break;
+        }
+    }
+    return fixed;
+}
+
+} // namespace
 
 CFileDirectoryDialog::CFileDirectoryDialog(QWidget* parent)
     : BoundDialog(parent, QStringLiteral("SD Card File Info:"), 263, 258)
@@ -13,11 +37,7 @@ CFileDirectoryDialog::CFileDirectoryDialog(QWidget* parent)
     m_edit = addTextBox(kIdInfo, &m_strInfo, 19, 20, 215, 200);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setFixedPitch(true);
-    fixed.setPointSize(font().pointSize());
-    m_edit->setFont(fixed);
+    m_edit->setFont(fixedPitchFont(font().pointSize()));
     setFirstFocus(m_edit);
     addOkCancel(206, 237, 206, 24);
 }

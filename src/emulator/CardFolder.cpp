@@ -2,11 +2,7 @@
 
 #include "SdCard.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
 namespace tavrel::emulator {
 
@@ -35,35 +31,17 @@ bool CardFolder::prepare(const std::string& given, std::string& error)
         module::SdCard::removeInterruptedReceives(m_path);
         return true;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavrel-sd-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
-        error = "cannot create a temporary SD folder: " + std::string(std::strerror(errno));
+    if (!makeTemporaryFolder(m_path, error))
         return false;
-    }
-    m_path = name.data();
     m_temporary = true;
     return true;
-}
-
-std::string CardFolder::userCardFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-        return std::string(data) + "/tavrel/card";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share/tavrel/card";
-    return {};
 }
 
 bool CardFolder::prepareUserCard(std::string& error)
 {
     const std::string folder = userCardFolder();
     if (folder.empty()) {
-        error = "no folder for the card: set XDG_DATA_HOME or HOME, or give --sd DIR";
+        error = std::string("no folder for the card: ") + kNoUserFolderHint;
         return false;
     }
     std::error_code ec;

@@ -1,18 +1,15 @@
 #include "Emulator.h"
 
-#include "LocalLine.h"
-#include "PtyLine.h"
+#include "DeviceLine.h"
+#include "ParentWatch.h"
 #include "ScreenImage.h"
-#include "SignalPipe.h"
 #include "TcpLine.h"
 #include "TokenLine.h"
 
 #include <QCoreApplication>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace tavrel::emulator {
 
@@ -55,7 +52,7 @@ Emulator::Emulator(EmulatorOptions options)
     // its emulator.
     if (m_options.parentPid > 0) {
         connect(&m_parentTimer, &QTimer::timeout, this, [this] {
-            if (static_cast<long>(::getppid()) != m_options.parentPid)
+            if (parentGone(m_options.parentPid))
                 QCoreApplication::quit();
         });
         m_parentTimer.start(500);
@@ -94,16 +91,16 @@ bool Emulator::start(std::string& error)
     for (const PinToggleOption& t : m_options.pinToggles)
         m_module->setPinToggle(t.pin, t.periodMs);
 
-    if (!SignalPipe::install({SIGINT, SIGTERM, SIGUSR1})) {
+    if (!m_signals.install()) {
         error = "cannot watch signals";
         return false;
     }
-    m_signalNotifier =
-        std::make_unique<QSocketNotifier>(SignalPipe::readFd(), QSocketNotifier::Read);
-    connect(m_signalNotifier.get(), &QSocketNotifier::activated, this, &Emulator::takeSignal);
+    connect(&m_signals, &SignalWatch::endAsked, this, [] { QCoreApplication::quit(); });
+    connect(&m_signals, &SignalWatch::screenshotAsked, this, &Emulator::writeScreenshot);
 
     if (!openLine(error))
         return false;
+    m_line->setWakeUp([this] { lineReadable(); });
     updatePacing();
     m_tickTimer.start(kTickMs);
     rewatch();
@@ -112,14 +109,6 @@ bool Emulator::start(std::string& error)
 
 bool Emulator::openLine(std::string& error)
 {
-    if (m_options.pty) {
-        std::unique_ptr<PtyLine> pty = PtyLine::create(error);
-        if (!pty)
-            return false;
-        m_address = pty->path();
-        m_line = std::move(pty);
-        return m_options.link.empty() || makeLink(error);
-    }
     if (!m_options.local.empty() && m_options.localTcp) {
         std::unique_ptr<TokenLine> local = TokenLine::create(m_options.local, error);
         if (!local)
@@ -128,20 +117,16 @@ bool Emulator::openLine(std::string& error)
         m_line = std::move(local);
         return true;
     }
-    if (!m_options.local.empty()) {
-        std::unique_ptr<LocalLine> local = LocalLine::create(m_options.local, error);
-        if (!local)
+    if (m_options.tcpPort >= 0) {
+        std::unique_ptr<TcpLine> tcp = TcpLine::create(m_options.tcpHost, m_options.tcpPort, error);
+        if (!tcp)
             return false;
-        m_address = m_options.local;
-        m_line = std::move(local);
+        m_address = m_options.tcpHost + ":" + std::to_string(tcp->port());
+        m_line = std::move(tcp);
         return true;
     }
-    std::unique_ptr<TcpLine> tcp = TcpLine::create(m_options.tcpHost, m_options.tcpPort, error);
-    if (!tcp)
-        return false;
-    m_address = m_options.tcpHost + ":" + std::to_string(tcp->port());
-    m_line = std::move(tcp);
-    return true;
+    m_line = openDeviceLine(m_options, m_address, error);
+    return m_line && (m_options.link.empty() || makeLink(error));
 }
 
 bool Emulator::makeLink(std::string& error)
@@ -251,15 +236,14 @@ void Emulator::rewatch()
           &Emulator::lineAcceptable);
     watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
           &Emulator::lineWritable);
-}
-
-void Emulator::takeSignal()
-{
-    while (const int signal = SignalPipe::take()) {
-        if (signal == SIGUSR1)
-            writeScreenshot();
-        else
-            QCoreApplication::quit();
+    // A line without descriptors keeps what arrived while the module had no
+    // room: it is read as soon as there is.
+    if (!m_readSoon && m_traffic.wantsInput() && m_line->inputWaiting()) {
+        m_readSoon = true;
+        QTimer::singleShot(0, this, [this] {
+            m_readSoon = false;
+            lineReadable();
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Line.h"
 #include "Module.h"
 #include "PumpTimer.h"
+#include "SignalWatch.h"
 #include "Traffic.h"
 #include "traffic/TraceFile.h"
 
@@ -18,7 +19,7 @@
 namespace tavrel::emulator {
 
 // The module on its line, driven by the Qt event loop: the line's
-// descriptors and the signal pipe are watched, one timer drives the module's
+// descriptors and the system's signals are watched, one timer drives the module's
 // own time-outs and another releases paced or delayed bytes when due.
 class Emulator : public QObject {
     Q_OBJECT
@@ -60,7 +61,6 @@ private:
     void lineWritable();
     void pump();
     void rewatch();
-    void takeSignal();
     void writeScreenshot();
     void trace(tavrel::Direction direction, const std::vector<std::uint8_t>& bytes,
                std::int64_t nowNs);
@@ -77,12 +77,13 @@ private:
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
-    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    SignalWatch m_signals;
     QTimer m_tickTimer;
     PumpTimer m_pumpTimer;
     QTimer m_parentTimer;
     IdleWatch m_idle;
     bool m_lineRate;
+    bool m_readSoon = false; // a read of what a line without descriptors holds is on its way
     bool m_finished = false;
 };
 

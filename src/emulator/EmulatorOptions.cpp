@@ -141,6 +141,7 @@ const Option kOptions[] = {
     {"--local", [](EmulatorOptions& o, const std::string& v) { return setText(o.local, v); }},
     {"--local-tcp",
      [](EmulatorOptions& o, const std::string& v) { return o.localTcp = setText(o.local, v); }},
+    {"--com", [](EmulatorOptions& o, const std::string& v) { return setText(o.com, v); }},
     {"--sd", [](EmulatorOptions& o, const std::string& v) { return setText(o.sdFolder, v); }},
     {"--screenshot",
      [](EmulatorOptions& o, const std::string& v) { return setText(o.screenshot, v); }},
@@ -181,9 +182,11 @@ const Option* findOption(const std::string& name)
 // The rules between options; empty when they hold.
 std::string conflicts(const EmulatorOptions& o)
 {
-    const int lines = (o.pty ? 1 : 0) + (o.tcpPort >= 0 ? 1 : 0) + (o.local.empty() ? 0 : 1);
+    const int lines = (o.pty ? 1 : 0) + (o.tcpPort >= 0 ? 1 : 0) + (o.local.empty() ? 0 : 1) +
+                      (o.com.empty() ? 0 : 1);
     if (lines != 1)
-        return "choose one line: --pty, --tcp HOST:PORT, --local PATH or --local-tcp FILE";
+        return "choose one line: --pty, --tcp HOST:PORT, --local PATH, --local-tcp FILE or "
+               "--com PORT";
     if (!o.link.empty() && !o.pty)
         return "--link needs --pty";
     if (o.newCard && !o.sdFolder.empty())
@@ -227,11 +230,12 @@ std::optional<EmulatorOptions> EmulatorOptions::parse(const std::vector<std::str
 
 const char* EmulatorOptions::usage()
 {
-    return "Usage: tavrel-emulator (--pty [--link PATH] | --tcp [HOST:]PORT | --local PATH)\n"
-           "                       [options]\n"
+    return "Usage: tavrel-emulator (--pty [--link PATH] | --tcp [HOST:]PORT | --local PATH |\n"
+           "                        --local-tcp FILE | --com PORT) [options]\n"
            "\n"
-           "The display module in software, on a pseudo-terminal, a TCP port or a local\n"
-           "socket. One client at a time: while one is attached, others are refused.\n"
+           "The display module in software, on a pseudo-terminal, a TCP port, a local\n"
+           "socket or a COM port. One client at a time: while one is attached, others are\n"
+           "refused.\n"
            "\n"
            "  --pty               serve a pseudo-terminal; its path is the first line printed\n"
            "  --link PATH         also make a symbolic link at PATH to the terminal\n"
@@ -241,8 +245,12 @@ const char* EmulatorOptions::usage()
            "  --local-tcp FILE    the same link on a TCP port of 127.0.0.1, for systems\n"
            "                      without local sockets (the console's \"emulator\" port on\n"
            "                      Windows): its number and tokens are written to FILE\n"
+           "  --com PORT          serve as the module on a COM port (Windows: COM1, COM6...),\n"
+           "                      one end of a null-modem cable or of a virtual pair; the\n"
+           "                      port runs at --baud (default 115200), 8N1\n"
            "  --sd DIR            the SD card's folder (default: with --local the user's\n"
-           "                      card in $XDG_DATA_HOME/tavrel/card, which lasts; otherwise\n"
+           "                      card in $XDG_DATA_HOME/tavrel/card, on Windows\n"
+           "                      %LOCALAPPDATA%\\Tavrel\\card, which lasts; otherwise\n"
            "                      a temporary folder, removed at exit)\n"
            "  --new-card          a new temporary card, removed at exit, also with --local\n"
            "  --headless          no window\n"

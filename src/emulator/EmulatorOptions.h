@@ -37,6 +37,7 @@ struct EmulatorOptions {
     int tcpPort = -1;
     std::string local;     // --local PATH: the local link's socket
     bool localTcp = false; // --local-tcp FILE: the link on loopback TCP, named in FILE
+    std::string com;       // --com PORT: a COM port (Windows)
     std::string sdFolder;  // empty: the user's card for --local, else a new temporary folder
     bool newCard = false;  // --new-card: a temporary card even with --local
     bool headless = false;

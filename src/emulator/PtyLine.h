@@ -31,6 +31,7 @@ public:
 
 protected:
     int dataFd() const override { return m_master; }
+    long writeSome(const std::uint8_t* data, std::size_t n) override;
     void lost() override { hangUp(); }
 
 private:

@@ -66,6 +66,18 @@ void PtyLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
     }
 }
 
+long PtyLine::writeSome(const std::uint8_t* data, std::size_t n)
+{
+    for (;;) {
+        const ssize_t w = ::write(m_master, data, n);
+        if (w >= 0)
+            return static_cast<long>(w);
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? kWriteLater : -2;
+    }
+}
+
 long PtyLine::clientBaud() const
 {
     static const struct {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <cstdint>
 #include <memory>
 
@@ -9,7 +8,8 @@ namespace tavrel::emulator {
 
 // A one-shot timer to the nanosecond on the monotonic clock, for the paced
 // line: a byte at 115200 baud takes 87 us, and a QTimer counts whole
-// milliseconds, which would hold every answer back by up to one.
+// milliseconds, which would hold every answer back by up to one. Where the
+// system has no finer timer for an event loop (Windows), a precise QTimer.
 class PumpTimer : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ signals:
 private:
     void fired();
     int m_fd = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QObject> m_source; // what wakes the loop
 };
 
 } // namespace tavrel::emulator

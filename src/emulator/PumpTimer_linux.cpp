@@ -1,5 +1,6 @@
 #include "PumpTimer.h"
 
+#include <QSocketNotifier>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -12,13 +13,14 @@ PumpTimer::PumpTimer()
     m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd < 0)
         return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &PumpTimer::fired);
+    auto notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(notifier.get(), &QSocketNotifier::activated, this, &PumpTimer::fired);
+    m_source = std::move(notifier);
 }
 
 PumpTimer::~PumpTimer()
 {
-    m_notifier.reset();
+    m_source.reset();
     if (m_fd >= 0)
         ::close(m_fd);
 }

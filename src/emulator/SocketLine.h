@@ -23,6 +23,7 @@ public:
 protected:
     explicit SocketLine(int listenFd) : m_listen(listenFd) {}
     int dataFd() const override { return m_client; }
+    long writeSome(const std::uint8_t* data, std::size_t n) override;
     void lost() override { hangUp(); }
     // A client was taken; false hangs up on it again.
     virtual bool adopted(int fd) = 0;

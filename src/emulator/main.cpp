@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -94,10 +93,6 @@ int main(int argc, char** argv)
         std::printf("tavrel-emulator %s\n", tavrel::version::text());
         return 0;
     }
-    // A client that leaves while an answer is on its way must not end the emulator,
-    // nor a console that stopped reading the first line.
-    std::signal(SIGPIPE, SIG_IGN);
-
     std::unique_ptr<QCoreApplication> app;
     if (options->headless)
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -341,7 +341,8 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, at, popup->mapToGlobal(at));
         QApplication::sendEvent(popup, &help);
         QFETCH(QString, tip);
-        QCOMPARE(QToolTip::text(), tip);
+        // A tip that goes fades out first where the style says so (Windows).
+        QTRY_COMPARE(QToolTip::text(), tip);
     }
 
     // The picture: every colour cell shows its colour at its centre, the chosen

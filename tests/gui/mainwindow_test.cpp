@@ -7,6 +7,7 @@
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "Version.h"
+#include "serial/SerialLink.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +50,12 @@ void answerPortDialog(const QString& port, bool ok)
     });
 }
 
+// "emulator, 115200" on Linux, "COM5, 115200" on Windows.
+QString startPortDisplay()
+{
+    return QString::fromLatin1(SerialLink::kDefaultPort) + ", 115200";
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -59,7 +66,7 @@ private slots:
         Rig rig;
         QCOMPARE(rig.dlg.windowTitle(),
                  QString("Corvane System Module Serial Control Test Interface"));
-        QCOMPARE(rig.dlg.portDisplay()->text(), QString("emulator, 115200"));
+        QCOMPARE(rig.dlg.portDisplay()->text(), startPortDisplay());
         QCOMPARE(rig.dlg.foregroundColor(), ColorRef(0xFFFFFF));
         QCOMPARE(rig.dlg.backgroundColor(), ColorRef(0x000000));
         QVERIFY(rig.dlg.progressBar()->isHidden());
@@ -194,7 +201,7 @@ private slots:
         Rig rig;
         answerPortDialog("fake", false);
         rig.dlg.onOpenPort();
-        QCOMPARE(rig.dlg.portDisplay()->text(), QString("emulator, 115200"));
+        QCOMPARE(rig.dlg.portDisplay()->text(), startPortDisplay());
         QVERIFY(rig.status().isEmpty());
         QCOMPARE(rig.opens, 0);
     }

@@ -275,6 +275,9 @@ private slots:
         CFileDirectoryDialog viewer;
         viewer.m_strInfo = listing.join("\r\n");
         whenModal([&](QWidget* w) {
+            // Closed however the checks end, so a failing one fails at once.
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closer(
+                w, [](QWidget* d) { qobject_cast<QDialog*>(d)->accept(); });
             auto* edit = control<QPlainTextEdit>(w, CFileDirectoryDialog::kIdInfo);
             QTRY_COMPARE(edit->verticalScrollBar()->isVisible(), scrolls);
             // Fixed pitch as the eye sees it: every character as wide as the
@@ -287,7 +290,6 @@ private slots:
             edit->ensureCursorVisible();
             QVERIFY(edit->viewport()->rect().contains(edit->cursorRect()));
             QCOMPARE(edit->document()->lastBlock().text(), listing.last());
-            qobject_cast<QDialog*>(w)->accept();
         });
         viewer.exec();
     }

@@ -36,12 +36,24 @@ TEST(EmulatorOptions, oneLineAndOneCardMustBeChosen)
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--local", "/s", "--pty"},
                                                {"--local", "/s", "--tcp", "0"},
+                                               {"--com", "COM6", "--pty"},
+                                               {"--com", "COM6", "--local-tcp", "/f"},
+                                               {"--com", ""},
                                                {"--local"},
                                                {"--local", ""},
                                                {"--local", "/s", "--sd", "/card", "--new-card"},
                                                {"--pty", "--idle-exit", "-1"},
                                                {"--pty", "--idle-exit", "ten"}})
         EXPECT_FALSE(parse(args)) << args.back();
+}
+
+TEST(EmulatorOptions, aComPortIsALineOfItsOwnAtTheRateGiven)
+{
+    const auto com = parse({"--com", "COM6", "--baud", "9600"});
+    ASSERT_TRUE(com);
+    EXPECT_EQ(com->com, "COM6");
+    EXPECT_EQ(com->baud, 9600);
+    EXPECT_EQ(parse({"--com", "\\\\.\\COM12"})->com, "\\\\.\\COM12");
 }
 
 TEST(EmulatorOptions, aRateImpliesPacingAtTheLineRate)

@@ -1,5 +1,6 @@
-#include "SignalPipe.h"
+#include "SignalWatch.h"
 
+#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -22,34 +23,41 @@ extern "C" void onSignal(int signal)
 
 } // namespace
 
-bool SignalPipe::install(std::initializer_list<int> which)
+SignalWatch::SignalWatch() = default;
+SignalWatch::~SignalWatch() = default;
+
+bool SignalWatch::install()
 {
+    // A client that leaves while an answer is on its way must not end the
+    // emulator, nor a console that stopped reading the first line.
+    std::signal(SIGPIPE, SIG_IGN);
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : which)
+    for (const int signal : {SIGINT, SIGTERM, SIGUSR1})
         ::sigaction(signal, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+    connect(notifier.get(), &QSocketNotifier::activated, this, &SignalWatch::take);
+    m_notifier = std::move(notifier);
     return true;
 }
 
-int SignalPipe::readFd()
-{
-    return g_pipe[0];
-}
-
-int SignalPipe::take()
+void SignalWatch::take()
 {
     unsigned char byte = 0;
     for (;;) {
         const ssize_t r = ::read(g_pipe[0], &byte, 1);
-        if (r == 1)
-            return byte;
         if (r < 0 && errno == EINTR)
             continue;
-        return 0;
+        if (r != 1)
+            return;
+        if (byte == SIGUSR1)
+            emit screenshotAsked();
+        else
+            emit endAsked();
     }
 }
 

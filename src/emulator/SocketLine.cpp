@@ -1,11 +1,8 @@
 #include "SocketLine.h"
 
-#include <cerrno>
+#include "SocketIo.h"
+
 #include <cstring>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tavrel::emulator {
 
@@ -13,36 +10,20 @@ SocketLine::~SocketLine()
 {
     hangUp();
     if (m_listen >= 0)
-        ::close(m_listen);
+        socketio::close(m_listen);
 }
-
-namespace {
-
-// A client that has closed its end and left nothing unread: it is gone, even
-// if the loop has not seen its end of file yet.
-bool hasLeft(int fd)
-{
-    pollfd p{fd, POLLIN | POLLRDHUP, 0};
-    int unread = 0;
-    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR)) &&
-           ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
-}
-
-} // namespace
 
 void SocketLine::onAcceptable()
 {
     // A client that closed the port and opens it again at once finds it free.
-    if (m_client >= 0 && hasLeft(m_client))
+    if (m_client >= 0 && socketio::hasLeft(m_client))
         hangUp();
     for (;;) {
-        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0 && errno == EINTR)
-            continue;
+        const int fd = socketio::acceptClient(m_listen);
         if (fd < 0)
-            return; // EAGAIN: nobody else waits
+            return; // nobody else waits
         if (m_client >= 0) {
-            ::close(fd); // one client at a time: the new one is refused unread
+            socketio::close(fd); // one client at a time: the new one is refused unread
             continue;
         }
         m_client = fd;
@@ -56,20 +37,16 @@ void SocketLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
     if (m_client < 0 || max == 0 || !preambleDone(m_client))
         return;
     std::uint8_t chunk[4096];
-    const std::size_t want = max < sizeof chunk ? max : sizeof chunk;
-    for (;;) {
-        const ssize_t r = ::read(m_client, chunk, want);
-        if (r > 0) {
-            in.insert(in.end(), chunk, chunk + r);
-            return;
-        }
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
+    const long r = socketio::receive(m_client, chunk, max < sizeof chunk ? max : sizeof chunk);
+    if (r > 0)
+        in.insert(in.end(), chunk, chunk + r);
+    else if (r != socketio::kLater)
         hangUp(); // the client left; wait for the next
-        return;
-    }
+}
+
+long SocketLine::writeSome(const std::uint8_t* data, std::size_t n)
+{
+    return socketio::send(m_client, data, n);
 }
 
 SocketLine::Preamble SocketLine::takePreambleLine(int fd, std::string& line, std::size_t max)
@@ -80,8 +57,8 @@ SocketLine::Preamble SocketLine::takePreambleLine(int fd, std::string& line, std
     const std::size_t want = room < sizeof peek ? room : sizeof peek;
     if (want == 0)
         return Preamble::Bad;
-    const ssize_t n = ::recv(fd, peek, want, MSG_PEEK);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+    const long n = socketio::receive(fd, peek, want, true);
+    if (n == socketio::kLater)
         return Preamble::More;
     if (n <= 0)
         return Preamble::Bad;
@@ -90,7 +67,7 @@ SocketLine::Preamble SocketLine::takePreambleLine(int fd, std::string& line, std
         end ? static_cast<std::size_t>(static_cast<const char*>(end) - peek) + 1
             : static_cast<std::size_t>(n);
     char got[sizeof peek];
-    if (::recv(fd, got, take, 0) != static_cast<ssize_t>(take))
+    if (socketio::receive(fd, got, take) != static_cast<long>(take))
         return Preamble::Bad;
     line.append(got, end ? take - 1 : take);
     if (!end)
@@ -103,7 +80,7 @@ void SocketLine::hangUp()
     dropOutput();
     if (m_client < 0)
         return;
-    ::close(m_client);
+    socketio::close(m_client);
     m_client = -1;
     left();
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Line.h"
+
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace tavrel::emulator {
+
+// The module on a COM port: one end of a null-modem cable, or of a virtual
+// pair whose other end the console opens. A COM port has no descriptor the
+// event loop can watch, and its driver's "character received" event is not
+// to be relied on (Wine never raises it for a port on a terminal), so the
+// line looks at the port on a timer: every millisecond while bytes flow,
+// every kIdlePollMs after that. It holds at most kHeld bytes the module has no
+// room for yet, so a fast writer is held back by the port's own buffers.
+// Windows only.
+class ComLine : public Line {
+public:
+    static constexpr long kDefaultBaud = 115200;
+    static constexpr std::size_t kHeld = 4096;
+    static constexpr int kBusyPollMs = 1;
+    static constexpr int kIdlePollMs = 10;
+    static constexpr int kBusyPolls = 50; // quick looks after the last byte
+
+    // Opens `port` for itself alone at `baud` (0: kDefaultBaud), 8N1, no flow
+    // control. Null with the reason in `error`.
+    static std::unique_ptr<ComLine> create(const std::string& port, long baud, std::string& error);
+    ~ComLine() override;
+
+    int readFd() const override { return -1; }
+    void onReadable(std::vector<std::uint8_t>& in, std::size_t max) override;
+    bool inputWaiting() const override { return !m_held.empty(); }
+    // Whatever is on the other end: a COM port cannot tell who is there.
+    bool attached() const override { return false; }
+    // The rate the port runs at: the console must open it at the same one.
+    long clientBaud() const override { return m_baud; }
+    // Drops what waits in both directions, as a pulled cable loses it.
+    void hangUp() override;
+
+protected:
+    int dataFd() const override { return -1; }
+    bool reachable() const override { return m_handle != nullptr; }
+    long writeSome(const std::uint8_t* data, std::size_t n) override;
+    void lost() override { hangUp(); }
+
+private:
+    ComLine(void* handle, long baud);
+    void poll();
+    void* m_handle; // the port's HANDLE
+    long m_baud;
+    std::deque<std::uint8_t> m_held;
+    QTimer m_timer;
+    int m_quietPolls = 0;
+};
+
+} // namespace tavrel::emulator

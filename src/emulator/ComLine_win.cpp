@@ -1,0 +1,135 @@
+#include "ComLine.h"
+
+#include "serial/WinPort.h"
+
+#include <windows.h>
+
+namespace tavrel::emulator {
+
+namespace {
+
+HANDLE handleOf(void* handle)
+{
+    return static_cast<HANDLE>(handle);
+}
+
+std::string openCause(DWORD err)
+{
+    if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION)
+        return "in use by another program";
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
+        return "no such port";
+    return "system error " + std::to_string(err);
+}
+
+// 8N1 at `baud`, no flow control, the module's side ready (DTR and RTS on);
+// reads return at once with what has arrived, writes give up after a while
+// when the other end holds them back.
+bool configure(HANDLE port, long baud)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!::SetupComm(port, 16384, 16384) || !::GetCommState(port, &dcb))
+        return false;
+    dcb.BaudRate = static_cast<DWORD>(baud);
+    dcb.fBinary = TRUE;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fAbortOnError = FALSE;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD; // with both totals 0: return at once
+    timeouts.WriteTotalTimeoutConstant = 20;
+    return ::SetCommState(port, &dcb) && ::SetCommTimeouts(port, &timeouts) &&
+           ::PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
+}
+
+} // namespace
+
+ComLine::ComLine(void* handle, long baud) : m_handle(handle), m_baud(baud)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.start(kIdlePollMs);
+}
+
+ComLine::~ComLine()
+{
+    m_timer.stop();
+    ::CloseHandle(handleOf(m_handle));
+}
+
+std::unique_ptr<ComLine> ComLine::create(const std::string& port, long baud, std::string& error)
+{
+    const long rate = baud > 0 ? baud : kDefaultBaud;
+    const HANDLE handle =
+        ::CreateFileW(WinPort::deviceName(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = "--com: " + port + ": " + openCause(::GetLastError());
+        return nullptr;
+    }
+    if (!configure(handle, rate)) {
+        error = "--com: " + port + " is not a serial port that runs at " + std::to_string(rate) +
+                " baud, 8N1 (system error " + std::to_string(::GetLastError()) + ")";
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    return std::unique_ptr<ComLine>(new ComLine(handle, rate));
+}
+
+void ComLine::poll()
+{
+    bool moved = false;
+    while (m_held.size() < kHeld) {
+        std::uint8_t chunk[kHeld];
+        DWORD got = 0;
+        if (!::ReadFile(handleOf(m_handle), chunk, static_cast<DWORD>(kHeld - m_held.size()), &got,
+                        nullptr) ||
+            got == 0)
+            break;
+        m_held.insert(m_held.end(), chunk, chunk + got);
+        moved = true;
+    }
+    if (hasOutput())
+        onWritable(); // what the port would not take at once
+
+    m_quietPolls = moved ? 0 : m_quietPolls + 1;
+    const int interval = m_quietPolls < kBusyPolls ? kBusyPollMs : kIdlePollMs;
+    if (m_timer.interval() != interval)
+        m_timer.setInterval(interval);
+    if (moved)
+        wakeUp();
+}
+
+void ComLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
+{
+    const std::size_t n = max < m_held.size() ? max : m_held.size();
+    in.insert(in.end(), m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
+    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+long ComLine::writeSome(const std::uint8_t* data, std::size_t n)
+{
+    DWORD written = 0;
+    if (!::WriteFile(handleOf(m_handle), data, static_cast<DWORD>(n), &written, nullptr))
+        return -2;
+    m_quietPolls = 0;
+    return written > 0 ? static_cast<long>(written) : kWriteLater;
+}
+
+void ComLine::hangUp()
+{
+    dropOutput();
+    m_held.clear();
+    ::PurgeComm(handleOf(m_handle), PURGE_RXCLEAR | PURGE_TXCLEAR);
+}
+
+} // namespace tavrel::emulator

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "EmulatorOptions.h"
+#include "Line.h"
+
+#include <memory>
+#include <string>
+
+namespace tavrel::emulator {
+
+// The lines that only some systems have, one file per platform: a
+// pseudo-terminal (--pty) and a local socket (--local) on POSIX, a COM port
+// (--com) on Windows. Sets `address` to where a client connects; null with
+// the reason in `error`, also for a line this system does not have.
+std::unique_ptr<Line> openDeviceLine(const EmulatorOptions& options, std::string& address,
+                                     std::string& error);
+
+} // namespace tavrel::emulator

@@ -1,0 +1,27 @@
+#include "DeviceLine.h"
+
+#include "LocalLine.h"
+#include "PtyLine.h"
+
+namespace tavrel::emulator {
+
+std::unique_ptr<Line> openDeviceLine(const EmulatorOptions& options, std::string& address,
+                                     std::string& error)
+{
+    if (options.pty) {
+        std::unique_ptr<PtyLine> pty = PtyLine::create(error);
+        if (pty)
+            address = pty->path();
+        return pty;
+    }
+    if (!options.local.empty()) {
+        std::unique_ptr<LocalLine> local = LocalLine::create(options.local, error);
+        if (local)
+            address = options.local;
+        return local;
+    }
+    error = "--com: COM ports are Windows' own; here serve a pseudo-terminal with --pty";
+    return nullptr;
+}
+
+} // namespace tavrel::emulator

@@ -1,0 +1,43 @@
+#include "PumpTimer.h"
+
+#include <QTimer>
+#include <chrono>
+
+namespace tavrel::emulator {
+
+namespace {
+
+QTimer* timerOf(QObject* source)
+{
+    return static_cast<QTimer*>(source);
+}
+
+} // namespace
+
+PumpTimer::PumpTimer()
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer.get(), &QTimer::timeout, this, &PumpTimer::fired);
+    m_source = std::move(timer);
+}
+
+PumpTimer::~PumpTimer() = default;
+
+void PumpTimer::startAt(std::int64_t dueNs)
+{
+    using namespace std::chrono;
+    const std::int64_t now =
+        duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    // Whole milliseconds, rounded up: never before the byte is due.
+    const std::int64_t waitNs = dueNs > now ? dueNs - now : 0;
+    timerOf(m_source.get())->start(static_cast<int>((waitNs + 999'999) / 1'000'000));
+}
+
+void PumpTimer::fired()
+{
+    emit timeout();
+}
+
+} // namespace tavrel::emulator
