@@ -166,6 +166,42 @@ def colour_chooser_ok(desktop, bin_dir):
         r"Set Foreground Color: 126,\s*71,\s*70,\s*255,\s*128,\s*0\b", t), 5)
 
 
+# --- the card as a folder --------------------------------------------------
+CARD_TITLE = "Card"
+
+
+def card_window_erases(desktop, bin_dir):
+    """Ctrl+D lists the card, a click selects a file, Erase and Yes remove it
+    from the card (the emulator's card folder) and from the table."""
+    card = os.path.join(desktop.home, "data", "tavrel", "card")
+    os.makedirs(card)
+    for name in ("A.TXT", "B.TXT"):
+        with open(os.path.join(card, name), "w") as f:
+            f.write(name * 10)
+    console, _ = opened(desktop, bin_dir, line_rate=False)
+    console.activate()
+    desktop.key("ctrl+d")
+    window = console.dialog(CARD_TITLE)
+    tree.wait_control(lambda: window, "B.TXT")
+    tree.press(desktop, tree.wait_control(lambda: window, "A.TXT"))
+    tree.press(desktop, tree.wait_control(lambda: window, "Erase"))
+
+    def yes_button():
+        for win in tree.children(console.app):
+            if tree.showing(win) and win.name == CARD_TITLE:
+                button = tree.find(win, "Yes", (tree.pyatspi.ROLE_PUSH_BUTTON,))
+                if button:
+                    return button
+        return None
+    tree.press(desktop, wait_for("the question to erase", yes_button, 5))
+    wait_for("A.TXT gone from the card", lambda: not os.path.exists(
+        os.path.join(card, "A.TXT")), 10)
+    wait_for("A.TXT gone from the table", lambda: tree.find(window, "A.TXT") is None, 10)
+    if not os.path.exists(os.path.join(card, "B.TXT")) or not tree.find(window, "B.TXT"):
+        raise CaseFailed("B.TXT, not selected, went too")
+    console.require_alive("after the erase")
+
+
 CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
@@ -178,6 +214,7 @@ CASES = {
     "status_during_upload": ((1600, 1000), status_during_upload),
     "emulator_closed_console_lives": ((1600, 1000), emulator_closed),
     "colour_chooser_ok": ((1600, 1000), colour_chooser_ok),
+    "card_window_erases": ((1600, 1000), card_window_erases),
 }
 
 
