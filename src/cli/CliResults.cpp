@@ -241,25 +241,27 @@ std::optional<int> replyByte(const std::string& command, const CommandRecord& re
     return statusByteOf(verdictOf(record.status));
 }
 
+// Built by appending piece by piece, which GCC 12 does not warn on falsely.
 std::string resultJson(const CommandResult& r)
 {
     std::string json = "{";
     if (r.line > 0)
-        json += "\"line\":" + std::to_string(r.line) + ",";
-    json += "\"command\":" + jsonString(r.command) + ",\"args\":[";
+        json.append("\"line\":").append(std::to_string(r.line)).append(",");
+    json.append("\"command\":").append(jsonString(r.command)).append(",\"args\":[");
     for (std::size_t i = 0; i < r.args.size(); ++i)
-        json += (i == 0 ? "" : ",") + jsonString(r.args[i]);
+        json.append(i == 0 ? "" : ",").append(jsonString(r.args[i]));
     const CommandRecord empty;
     const CommandRecord& rec = r.record ? *r.record : empty;
     const std::string verdict = verdictOf(rec.status);
     const std::optional<int>& status = r.status;
-    json += "],\"sent\":" + std::to_string(r.sent) +
-            ",\"status\":" + (status ? std::to_string(*status) : "null") +
-            ",\"verdict\":" + (verdict.empty() ? "null" : jsonString(verdict)) +
-            ",\"values\":" + (r.values ? *r.values : "null") + ",\"messages\":[";
+    json.append("],\"sent\":").append(std::to_string(r.sent));
+    json.append(",\"status\":").append(status ? std::to_string(*status) : "null");
+    json.append(",\"verdict\":").append(verdict.empty() ? "null" : jsonString(verdict));
+    json.append(",\"values\":").append(r.values ? *r.values : "null").append(",\"messages\":[");
     for (std::size_t i = 0; i < rec.messages.size(); ++i)
-        json += (i == 0 ? "" : ",") + jsonString(rec.messages[i]);
-    return json + "],\"exit\":" + std::to_string(r.exit) + "}";
+        json.append(i == 0 ? "" : ",").append(jsonString(rec.messages[i]));
+    json.append("],\"exit\":").append(std::to_string(r.exit)).append("}");
+    return json;
 }
 
 } // namespace tavrel

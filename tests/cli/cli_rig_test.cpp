@@ -277,10 +277,11 @@ TEST(CliExpect, EachExpectationPassesOrFailsItsLineNamingExpectedAndSeen)
         answerInTurn(cli, {c.answer});
         EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--script", writeScript(c.line)}), c.exit);
         EXPECT_EQ(cli.stderrText(), c.said);
-        if (c.exit == 3 && c.answer.size() > 2 &&
-            c.answer[2] == 6) // the value, then what was expected
+        if (c.exit == 3 && c.answer.size() > 2 && c.answer[2] == 6) {
+            // the value, then what was expected
             EXPECT_LT(cli.stdoutText().find("[message] Current value"),
                       cli.stdoutText().find("[expect] expected"));
+        }
     }
 }
 

@@ -88,8 +88,9 @@ TEST(CliRigE2E, aFaultyModuleGivesNoValuesAndEveryLineItsVerdict)
         EXPECT_EQ(r.exitStatus, 3) << r.err;
         const std::vector<QJsonObject> lines = jsonLines(r.out);
         ASSERT_EQ(lines.size(), 6u) << r.out;
-        if (c.verdict)
+        if (c.verdict) {
             EXPECT_EQ(lines[0]["verdict"].toString().toStdString(), c.verdict);
+        }
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_TRUE(lines[i]["values"].isNull()) << i;
             EXPECT_EQ(lines[i]["exit"].toInt(), 3) << i;

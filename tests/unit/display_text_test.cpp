@@ -85,8 +85,9 @@ TEST_F(DisplayTextTest, aCharacterAbove127IsRefusedNamingItTheFontHasNone)
         SCOPED_TRACE(c.text);
         op.events.clear();
         EXPECT_EQ(printTextString({Point{0, 0}, c.text}, ctx), Outcome::Refused);
-        if (c.text.size() <= 4) // one character: print-char takes it too
+        if (c.text.size() <= 4) { // one character: print-char takes it too
             EXPECT_EQ(printCharacter({Point{0, 0}, c.text}, ctx), Outcome::Refused);
+        }
         ASSERT_FALSE(op.events.empty());
         EXPECT_NE(op.events.front().find(std::string("The character ") + c.named +
                                          " cannot be sent: the module's font has only the "
