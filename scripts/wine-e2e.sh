@@ -143,8 +143,9 @@ out=$(cli sd-get "$(win_path "$work/back/DATA.BIN")") && status=0 || status=$?
 check "Get File of 100 KB comes back byte for byte" $?
 
 # A COM port whose line hangs up in the middle of a transfer: the abort
-# message, then one line saying the line closed at the far end; the script
-# ends there with 4 (the next line is never sent), no hang.
+# message, then one line saying the line closed at the far end (after it only
+# the note naming the script's line); the script ends there with 4 (the next
+# line is never sent), no hang.
 closed="The line was closed at the far end (the module was unplugged or the emulator ended)."
 printf 'sd-send %s\nclear-screen\n' "$(win_path "$work/pc/DATA.BIN")" >"$work/hangup.txt"
 start_emulator --fault hangup-after=20000
@@ -153,7 +154,7 @@ out=$(cli --script "$(win_path "$work/hangup.txt")") && status=0 || status=$?
 took=$(($(date +%s) - start))
 echo "$out" | tail -n 3
 [ "$status" -eq 4 ] && echo "$out" | grep -q "Operation aborted." &&
-    [ "$(echo "$out" | grep -c -F "$closed")" -eq 1 ] && [ "$(echo "$out" | tail -n 1)" = "$closed" ] &&
+    [ "$(echo "$out" | grep -c -F "$closed")" -eq 1 ] && [ "$(echo "$out" | grep -v '^line [0-9]*: ' | tail -n 1)" = "$closed" ] &&
     ! echo "$out" | grep -q "Erase Screen" && [ "$took" -lt 60 ]
 check "a hang-up on COM5 during Send File ends the run with 4, said once (${took} s)" $?
 
