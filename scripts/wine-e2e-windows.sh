@@ -36,6 +36,9 @@ echo "$out" | tail -n 1
 [ "$status" -eq 0 ] && near "$(echo "$out" | pixels)" 0 0 1 && [ "$(windows_emulators)" -eq 1 ]
 check "the next run of tavrel-cli.exe reads the same module back from that emulator" $?
 end_windows_emulators
+# An emulator ended by force leaves its link file: gone first, so the wait
+# below is for the next emulator's own.
+rm -f "$link_file"
 
 # tavrel-emulator.exe at line rate paces a picture as the Linux one does.
 wine "$windows_emulator" --headless --local-tcp "$local_appdata\\Tavrel\\emulator" \
