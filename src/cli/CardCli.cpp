@@ -1,4 +1,5 @@
 #include "CardCli.h"
+#include "CliResults.h"
 
 #include "commands/sd/CaptureScreen.h"
 #include "commands/sd/CardListing.h"
@@ -11,7 +12,6 @@
 #include "protocol/ForwardingOperator.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -31,25 +31,6 @@ public:
 private:
     std::string m_status;
 };
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 Outcome runList(const Args& given, CliEnv& env)
 {

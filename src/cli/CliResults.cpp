@@ -62,7 +62,7 @@ std::optional<std::string> pinDigits(const CommandRecord& record)
     return digits;
 }
 
-std::optional<Rgb> pixelValue(const CommandRecord& record)
+std::optional<PixelColor> pixelValue(const CommandRecord& record)
 {
     const std::optional<std::string> rest = after({record.status}, kPixelMarker);
     if (!rest)
@@ -70,7 +70,7 @@ std::optional<Rgb> pixelValue(const CommandRecord& record)
     const std::vector<long> n = numbersIn(rest->substr(0, rest->find('\r')));
     if (n.size() != 4)
         return std::nullopt;
-    return Rgb{static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
+    return PixelColor{static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
 }
 
 // The card's listing, one "NAME SIZE" a line.
@@ -115,7 +115,7 @@ std::optional<std::string> pinValues(const CommandRecord& record)
 
 std::optional<std::string> pixelValues(const CommandRecord& record)
 {
-    const std::optional<Rgb> c = pixelValue(record);
+    const std::optional<PixelColor> c = pixelValue(record);
     if (!c)
         return std::nullopt;
     return "{\"r\":" + std::to_string(c->r) + ",\"g\":" + std::to_string(c->g) +

@@ -11,10 +11,11 @@ namespace tavrel {
 // Values read from what a command showed; nullopt when it showed none.
 std::optional<int> adcValue(const CommandRecord& record);          // 0 to 1023
 std::optional<std::string> pinDigits(const CommandRecord& record); // "P23".."P16", 8 digits
-struct Rgb {
+// The colour read-pixel showed, each part 0 to 255.
+struct PixelColor {
     int r, g, b;
 };
-std::optional<Rgb> pixelValue(const CommandRecord& record);
+std::optional<PixelColor> pixelValue(const CommandRecord& record);
 struct CardEntry {
     std::string name;
     long long size;

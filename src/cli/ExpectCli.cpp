@@ -118,9 +118,9 @@ Outcome runExpectPins(const Args& args, CliEnv& env)
         const char is = (*digits)[static_cast<std::size_t>(23 - pin)];
         if (is == level)
             continue;
-        const std::string name = "P" + std::to_string(pin) + "=";
-        expected += (expected.empty() ? "" : " ") + name + level;
-        seen += (seen.empty() ? "" : " ") + name + is;
+        const std::string name = std::string("P").append(std::to_string(pin)).append("=");
+        expected.append(expected.empty() ? "" : " ").append(name).push_back(level);
+        seen.append(seen.empty() ? "" : " ").append(name).push_back(is);
     }
     if (!expected.empty())
         return missed(env, "expected " + expected + ", seen " + seen);
@@ -150,7 +150,7 @@ Outcome runExpectPixel(const Args& given, CliEnv& env)
     if (args.size() != 5 || !c[0] || !c[1] || !c[2] || !tolerance || *tolerance < 0)
         return argumentError(env, "expect-pixel takes X Y R G B [--tolerance N]");
     const ReadPixelResult result = readPixelColor({pointFromText(args[0], args[1])}, env.ctx);
-    const std::optional<Rgb> seen = pixelValue(env.op.record());
+    const std::optional<PixelColor> seen = pixelValue(env.op.record());
     if (result.outcome != Outcome::Done || !seen)
         return result.outcome == Outcome::Refused ? Outcome::Refused : Outcome::Failed;
     if (std::abs(seen->r - *c[0]) > *tolerance || std::abs(seen->g - *c[1]) > *tolerance ||
