@@ -71,7 +71,8 @@ double MonitorPlot::sampleRate() const
     const std::size_t k = std::min(m_samples.size(), kRateSamples);
     if (k < 2)
         return 0.0;
-    const std::int64_t span = m_samples.back().elapsedMs - m_samples[m_samples.size() - k].elapsedMs;
+    const std::int64_t span =
+        m_samples.back().elapsedMs - m_samples[m_samples.size() - k].elapsedMs;
     return span > 0 ? static_cast<double>(k - 1) * 1000.0 / static_cast<double>(span) : 0.0;
 }
 
@@ -203,8 +204,8 @@ void MonitorPlot::paintEvent(QPaintEvent*)
     drawLastValues(p, area, range);
     if (m_choice.pins) {
         const int line = fontMetrics().height();
-        drawPinStrip(p, QRectF(area.left(), area.bottom() + line + 10, area.width(),
-                               kPins * kPinRowHeight));
+        drawPinStrip(
+            p, QRectF(area.left(), area.bottom() + line + 10, area.width(), kPins * kPinRowHeight));
     }
 }
 
@@ -266,14 +267,15 @@ void MonitorPlot::drawLastValues(QPainter& p, const QRectF& area, std::pair<int,
         for (auto s = m_samples.rbegin(); s != m_samples.rend(); ++s) {
             if (const auto& v = s->adc[static_cast<std::size_t>(channel)]) {
                 const double y = area.bottom() - (*v - lo) * area.height() / std::max(1, hi - lo);
-                labels.push_back({std::clamp(y, area.top(), area.bottom()), channel,
-                                  QString::number(*v)});
+                labels.push_back(
+                    {std::clamp(y, area.top(), area.bottom()), channel, QString::number(*v)});
                 break;
             }
         }
     }
     // Near values are set apart so that each stays readable.
-    std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y < b.y; });
+    std::sort(labels.begin(), labels.end(),
+              [](const Label& a, const Label& b) { return a.y < b.y; });
     for (std::size_t i = 1; i < labels.size(); ++i)
         labels[i].y = std::max(labels[i].y, labels[i - 1].y + fm.height());
     for (const Label& label : labels) {

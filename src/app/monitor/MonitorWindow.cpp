@@ -287,9 +287,8 @@ void MonitorWindow::pull()
         m_failed += m_choice.pins && !s.pins ? 1 : 0;
         if (m_csv && !m_csvFailed) {
             const std::string row = monitorCsvRow(m_choice, s, m_startWallMs);
-            m_csvFailed =
-                m_csv->write(row.data(), static_cast<qint64>(row.size())) !=
-                static_cast<qint64>(row.size());
+            m_csvFailed = m_csv->write(row.data(), static_cast<qint64>(row.size())) !=
+                          static_cast<qint64>(row.size());
         }
     }
     if (m_csv && !m_csvFailed)
