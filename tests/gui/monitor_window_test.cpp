@@ -39,8 +39,8 @@ struct Rig {
         return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
     }};
     std::atomic<int> hangUpAfter{-1};
-    int requests = 0;        // the sampling thread's own
-    int channel2Asked = 0;   // the sampling thread's own
+    int requests = 0;      // the sampling thread's own
+    int channel2Asked = 0; // the sampling thread's own
     MonitorWindow* monitor = nullptr;
 
     Rig()
@@ -77,8 +77,8 @@ struct Rig {
         for (QCheckBox* box : boxes) {
             const QString t = box->text();
             if (t.startsWith("CH"))
-                box->setChecked(std::find(channels.begin(), channels.end(),
-                                          t.mid(2, 1).toInt()) != channels.end());
+                box->setChecked(std::find(channels.begin(), channels.end(), t.mid(2, 1).toInt()) !=
+                                channels.end());
             if (t.startsWith("Pins"))
                 box->setChecked(pins);
         }
@@ -138,9 +138,8 @@ private slots:
         QCOMPARE(failed, static_cast<std::uint64_t>(rig.channel2Asked / 5));
         QVERIFY(failed >= 2);
         QVERIFY(plot.sampleRate() > 0.0);
-        QVERIFY2(rig.status().endsWith(QString("\nMonitor stopped: %1 samples, %2 failed reads.")
-                                           .arg(n)
-                                           .arg(failed)),
+        QVERIFY2(rig.status().endsWith(
+                     QString("\nMonitor stopped: %1 samples, %2 failed reads.").arg(n).arg(failed)),
                  qPrintable(rig.status()));
         QVERIFY(rig.dlg.traffic().size() >= n * 3); // the Traffic window has every request
 
