@@ -17,7 +17,7 @@
 namespace tavrel::bench {
 namespace {
 
-constexpr int kRate = 350;  // samples a second
+constexpr int kRate = 350; // samples a second
 constexpr int kFrames = 200;
 constexpr int kPerFrame = kRate / 30; // samples that come between two frames at 30 a second
 

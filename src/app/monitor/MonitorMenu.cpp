@@ -1,6 +1,7 @@
 #include "monitor/MonitorMenu.h"
 
 #include "CTavrel_InterfaceDlg.h"
+#include "OwnWindow.h"
 #include "monitor/MonitorWindow.h"
 
 #include <QMenu>
@@ -20,12 +21,7 @@ void installMonitorEntry(CTavrel_InterfaceDlg& window, QMenu* menu)
 
 void onMonitorWindow(CTavrel_InterfaceDlg& window)
 {
-    auto* monitor = window.findChild<MonitorWindow*>();
-    if (!monitor)
-        monitor = new MonitorWindow(window);
-    monitor->show();
-    monitor->raise();
-    monitor->activateWindow();
+    bringUpOwnWindow<MonitorWindow>(window);
 }
 
 } // namespace tavrel
