@@ -84,8 +84,10 @@ MonitorWindow::~MonitorWindow()
     // No event loop here: the sampler ends within one request's time-out, and
     // it asks nothing of the window's thread.
     m_stopAsked = true;
-    if (m_worker.joinable())
-        m_worker.join();
+    if (!m_worker.joinable())
+        return;
+    m_worker.join();
+    takeSamples(); // the record keeps every sample taken
 }
 
 QCheckBox* MonitorWindow::addCheck(const QString& text, bool checked)
@@ -275,6 +277,20 @@ void MonitorWindow::stop()
 
 void MonitorWindow::pull()
 {
+    if (takeSamples()) {
+        m_plot->update();
+        showCounts();
+    }
+    if (m_csvFailed && !m_stopAsked) {
+        // Samples no longer recorded would be lost: the run ends here.
+        m_stopAsked = true;
+        m_state->setText(QStringLiteral("The record file could not be written."));
+    }
+    m_window.traffic(); // hands the requests so far to the Traffic window
+}
+
+bool MonitorWindow::takeSamples()
+{
     std::vector<MonitorSample> taken;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -293,16 +309,7 @@ void MonitorWindow::pull()
     }
     if (m_csv && !m_csvFailed)
         m_csvFailed = !m_csv->flush();
-    if (m_csvFailed && !m_stopAsked) {
-        // Samples no longer recorded would be lost: the run ends here.
-        m_stopAsked = true;
-        m_state->setText(QStringLiteral("The record file could not be written."));
-    }
-    m_window.traffic(); // hands the requests so far to the Traffic window
-    if (!taken.empty()) {
-        m_plot->update();
-        showCounts();
-    }
+    return !taken.empty();
 }
 
 void MonitorWindow::finish()

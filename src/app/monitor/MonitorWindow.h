@@ -58,8 +58,10 @@ private:
     void buildLayout();
     MonitorChoice choiceFromControls() const;
     bool openCsv(const MonitorChoice& choice);
-    // Takes what the sampler delivered: into the plot and the file.
+    // The timer's turn: the samples taken, the counts, the traffic.
     void pull();
+    // What the sampler delivered, into the plot and the file; false for nothing.
+    bool takeSamples();
     // Once the sampler has ended: the last samples, the file closed, the
     // stop line, the line checked.
     void finish();
