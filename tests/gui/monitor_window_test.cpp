@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -197,6 +198,25 @@ private slots:
         QVERIFY(!rig.dlg.link().isOpen());
         QCOMPARE(rig.dlg.portState()->text(), QString("(not open)"));
         QVERIFY(rig.button("Start")->isEnabled());
+    }
+
+    void aRecordThatCannotBeWrittenEndsTheRunAndSaysSo()
+    {
+        if (!QFile::exists("/dev/full"))
+            QSKIP("needs /dev/full, a file every write to fails");
+        Rig rig;
+        rig.monitor->setCsvPath("/dev/full");
+        QString said;
+        whenModalOf<QMessageBox>([&said](QMessageBox* box) {
+            said = box->text();
+            box->accept();
+        });
+        rig.button("Start")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !rig.monitor->running(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000));
+        QVERIFY2(said.startsWith("The record file could not be written: /dev/full: "),
+                 qPrintable(said));
+        QVERIFY2(rig.status().contains("\nMonitor stopped: "), qPrintable(rig.status()));
     }
 
     void startWithoutAnOpenPortIsRefused()

@@ -193,6 +193,7 @@ bool MonitorWindow::openCsv(const MonitorChoice& choice)
 {
     m_csv.reset();
     m_csvFailed = false;
+    m_csvError.clear();
     if (m_csvPath.isEmpty())
         return true;
     auto file = std::make_unique<QFile>(m_csvPath);
@@ -210,8 +211,12 @@ bool MonitorWindow::openCsv(const MonitorChoice& choice)
 
 void MonitorWindow::start()
 {
-    if (running() || m_window.commandRunning())
+    if (running())
         return;
+    if (m_window.commandRunning()) {
+        m_state->setText(QStringLiteral("A command is running: start again when it has ended."));
+        return;
+    }
     const MonitorChoice choice = choiceFromControls();
     if (choice.empty()) {
         m_state->setText(QStringLiteral("Choose a channel or the pins."));
@@ -225,6 +230,7 @@ void MonitorWindow::start()
         return;
     m_choice = choice;
     m_plot->setChoice(choice);
+    m_samples = 0;
     m_failed = 0;
     m_startWallMs = wallClockMs();
     m_pending.clear();
@@ -249,8 +255,6 @@ void MonitorWindow::start()
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_end = end;
-            m_totalSamples = sampler.samples();
-            m_totalFailed = sampler.failedReads();
         }
         m_ended = true;
         QMetaObject::invokeMethod(this, &MonitorWindow::finish, Qt::QueuedConnection);
@@ -297,6 +301,7 @@ bool MonitorWindow::takeSamples()
         taken.swap(m_pending);
     }
     for (const MonitorSample& s : taken) {
+        ++m_samples;
         m_plot->add(s);
         for (const int channel : m_choice.channels)
             m_failed += s.adc[static_cast<std::size_t>(channel)] ? 0 : 1;
@@ -309,6 +314,8 @@ bool MonitorWindow::takeSamples()
     }
     if (m_csv && !m_csvFailed)
         m_csvFailed = !m_csv->flush();
+    if (m_csvFailed && m_csv && m_csvError.isEmpty())
+        m_csvError = m_csv->errorString();
     return !taken.empty();
 }
 
@@ -322,7 +329,10 @@ void MonitorWindow::finish()
     pull();
     bool recordLost = m_csvFailed;
     if (m_csv) {
-        recordLost = !m_csv->flush() || recordLost;
+        if (!m_csv->flush() && !recordLost) {
+            recordLost = true;
+            m_csvError = m_csv->errorString();
+        }
         m_csv->close();
         m_csv.reset();
     }
@@ -331,16 +341,22 @@ void MonitorWindow::finish()
         const std::lock_guard<std::mutex> lock(m_mutex);
         end = m_end;
     }
-    m_window.op().appendStatus("\r\n" + stopLine(m_totalSamples, m_totalFailed));
+    // The counts of what was plotted and recorded: a sample cut short by a
+    // closed line is neither.
+    m_window.op().appendStatus("\r\n" + stopLine(m_samples, m_failed));
     m_window.portUseEnded(); // a line closed at the far end is said once and closed
     setRunning(false);
     showCounts();
-    if (recordLost)
+    if (recordLost) {
         m_state->setText(QStringLiteral("Stopped: the record file could not be written."));
-    else if (end == MonitorEnd::LineClosed)
+        m_window.op().message("The record file could not be written: " +
+                              (m_csvPath + ": " + m_csvError).toStdString() +
+                              "\nThe samples taken after that are not in it.");
+    } else if (end == MonitorEnd::LineClosed) {
         m_state->setText(QStringLiteral("Stopped: the line was closed."));
-    else
+    } else {
         m_state->setText(QStringLiteral("Stopped"));
+    }
 }
 
 void MonitorWindow::showCounts()

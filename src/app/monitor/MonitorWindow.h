@@ -86,8 +86,10 @@ private:
     QString m_csvPath;
     std::unique_ptr<QFile> m_csv;
     bool m_csvFailed = false;
+    QString m_csvError;
     MonitorChoice m_choice;
     std::int64_t m_startWallMs = 0;
+    std::uint64_t m_samples = 0; // taken from the sampler in this run
     std::uint64_t m_failed = 0;
 
     // Shared with the sampling thread.
@@ -98,8 +100,6 @@ private:
     std::mutex m_mutex;
     std::vector<MonitorSample> m_pending;
     MonitorEnd m_end = MonitorEnd::Stopped;
-    std::uint64_t m_totalSamples = 0;
-    std::uint64_t m_totalFailed = 0;
 };
 
 } // namespace tavrel
