@@ -15,6 +15,8 @@
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
+#include "monitor/MonitorMenu.h"
+#include "monitor/MonitorWindow.h"
 #include "sd/CardMenu.h"
 #include "traffic/TracingPort.h"
 
@@ -69,6 +71,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
         menu->addAction(QStringLiteral("Show &Traffic"), this, &CTavrel_InterfaceDlg::showTraffic);
     traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     installCardEntries(*this, menu);
+    installMonitorEntry(*this, menu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& pos) { menu->exec(mapToGlobal(pos)); });
@@ -76,7 +79,17 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     connect(trafficKey, &QShortcut::activated, this, &CTavrel_InterfaceDlg::showTraffic);
 }
 
-CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg() = default;
+CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg()
+{
+    // The monitor's thread uses the port, which goes before the child windows.
+    delete findChild<MonitorWindow*>();
+}
+
+void CTavrel_InterfaceDlg::stopMonitor()
+{
+    if (auto* monitor = findChild<MonitorWindow*>())
+        monitor->stop();
+}
 
 PortOpener CTavrel_InterfaceDlg::besideOpener()
 {
@@ -221,6 +234,7 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
 {
     if (m_busy)
         return;
+    stopMonitor();
     m_busy = true;
     m_op->beginCommand();
     RelayOperator relay(*m_op, this);
@@ -231,10 +245,15 @@ void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext
     traffic.start();
     runOffThread([&] { procedure(ctx); });
     traffic.stop();
-    m_handoff.deliver();
-    m_link.afterCommand(*m_op); // a line closed at the far end is said once and closed
+    portUseEnded();
     m_op->endCommand();
     m_busy = false;
+}
+
+void CTavrel_InterfaceDlg::portUseEnded()
+{
+    m_handoff.deliver();
+    m_link.afterCommand(*m_op);
     showPortDisplay();
 }
 
@@ -300,6 +319,7 @@ void CTavrel_InterfaceDlg::onOpenPort()
 
 void CTavrel_InterfaceDlg::onClosePort()
 {
+    stopMonitor();
     m_link.CloseComPort(*m_op);
     showPortDisplay();
 }
@@ -311,6 +331,7 @@ void CTavrel_InterfaceDlg::onClearScreen()
 
 void CTavrel_InterfaceDlg::onQuit()
 {
+    stopMonitor();
     m_link.CloseComPort(*m_op);
     showPortDisplay();
     accept();

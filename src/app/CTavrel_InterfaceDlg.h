@@ -73,6 +73,12 @@ public:
         runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
     }
 
+    // Whether a command runs (the window then takes no other).
+    bool commandRunning() const { return m_busy; }
+    // After a command or the monitor has used the port: its traffic to the
+    // Traffic window; a line closed at the far end is said once and closed.
+    void portUseEnded();
+
     // Port and rate texts given on the command line, before the window shows.
     void presetPort(const QString& portText, const QString& baudText);
 
@@ -96,6 +102,8 @@ private:
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
     void showPortDisplay();
+    // The port serves one user at a time: a running monitor ends first.
+    void stopMonitor();
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
     void placeGrowingControls();

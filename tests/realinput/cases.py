@@ -202,6 +202,49 @@ def card_window_erases(desktop, bin_dir):
     console.require_alive("after the erase")
 
 
+# --- the monitor -------------------------------------------------------------
+MONITOR_TITLE = "Monitor"
+
+
+def shown_rate(window):
+    """The samples a second the Monitor shows ("Rate: 351.2 samples/s")."""
+    for node in tree.walk(window):
+        try:
+            found = re.fullmatch(r"Rate: (\d+\.\d) samples/s", node.name or "")
+        except Exception:
+            continue
+        if found:
+            return float(found.group(1))
+    return None
+
+
+def monitor_runs(desktop, bin_dir):
+    """Ctrl+M opens the Monitor; Start against an emulator whose accelerometer
+    X channel moves in a sine shows a rate above zero; Stop ends it; the status
+    window has the line the start wrote and the one the stop wrote."""
+    link = os.path.join(desktop.home, "module")
+    desktop.start([os.path.join(bin_dir, "tavrel-emulator"), "--pty", "--link", link,
+                   "--headless", "--adc-wave", "1:sine:300:2s", "--pin-toggle", "16:500ms"])
+    wait_for("the emulator's terminal", lambda: os.path.exists(link), 10)
+    console = Console(desktop, bin_dir, port=link)
+    console.press("Open Port")
+    dlg = console.dialog("Open Com Port")
+    tree.press(desktop, tree.wait_control(lambda: dlg, "OK"))
+    console.wait_status("the port opens", lambda t: "COM Port open successful." in t, 20)
+    console.activate()
+    desktop.key("ctrl+m")
+    window = console.dialog(MONITOR_TITLE)
+    tree.press(desktop, tree.wait_control(lambda: window, "Pins P16 to P23"))
+    tree.press(desktop, tree.wait_control(lambda: window, "Start"))
+    console.wait_status("the start line", lambda t: t.startswith(
+        "Monitor started: CH1, CH2, CH3, P16 to P23; as fast as the line allows."), 5)
+    wait_for("a rate above zero", lambda: (shown_rate(window) or 0) > 0, 10)
+    tree.press(desktop, tree.wait_control(lambda: window, "Stop"))
+    console.wait_status("the stop line", lambda t: re.search(
+        r"\nMonitor stopped: [1-9]\d* samples?, 0 failed reads\.$", t), 10)
+    console.require_alive("after the monitor stopped")
+
+
 CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
@@ -215,6 +258,7 @@ CASES = {
     "emulator_closed_console_lives": ((1600, 1000), emulator_closed),
     "colour_chooser_ok": ((1600, 1000), colour_chooser_ok),
     "card_window_erases": ((1600, 1000), card_window_erases),
+    "monitor_runs": ((1600, 1000), monitor_runs),
 }
 
 

@@ -7,11 +7,17 @@ CReadAdcDialog::CReadAdcDialog(QWidget* parent)
 {
     addGroupBox(QStringLiteral("Select Channel"), 6, 12, 144, 78);
     QButtonGroup* channel = addRadioGroup(&m_nChannel);
-    addRadio(channel, 0, kIdChannel0, QStringLiteral("CH0  Spare Channel"), 18, 24);
-    addRadio(channel, 1, kIdChannel1, QStringLiteral("CH1 Accelerometer X axis"), 18, 36);
-    addRadio(channel, 2, kIdChannel2, QStringLiteral("CH2 Accelerometer Y axis"), 18, 48);
-    addRadio(channel, 3, kIdChannel3, QStringLiteral("CH3 Accelerometer Z axis"), 18, 60);
+    const int ids[] = {kIdChannel0, kIdChannel1, kIdChannel2, kIdChannel3};
+    for (int n = 0; n < 4; ++n)
+        addRadio(channel, n, ids[n], channelName(n), 18, 24 + 12 * n);
     addOkCancel(36, 96, 90, 96, Cancel::Shown);
+}
+
+QString CReadAdcDialog::channelName(int channel)
+{
+    static const char* const names[] = {"CH0  Spare Channel", "CH1 Accelerometer X axis",
+                                        "CH2 Accelerometer Y axis", "CH3 Accelerometer Z axis"};
+    return channel >= 0 && channel < 4 ? QString::fromLatin1(names[channel]) : QString();
 }
 
 } // namespace tavrel

@@ -13,6 +13,10 @@ public:
 
     explicit CReadAdcDialog(QWidget* parent = nullptr);
 
+    // "CH0  Spare Channel" to "CH3 Accelerometer Z axis": the channels' names
+    // wherever the console shows them.
+    static QString channelName(int channel);
+
     int m_nChannel = 0; // 0 spare, 1 to 3 the accelerometer's X, Y and Z axes
 };
 

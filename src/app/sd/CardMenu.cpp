@@ -1,6 +1,7 @@
 #include "sd/CardMenu.h"
 
 #include "CTavrel_InterfaceDlg.h"
+#include "OwnWindow.h"
 #include "sd/CaptureWindow.h"
 #include "sd/CardWindow.h"
 
@@ -32,13 +33,7 @@ void installCardEntries(CTavrel_InterfaceDlg& window, QMenu* menu)
 
 void onCardWindow(CTavrel_InterfaceDlg& window)
 {
-    auto* cards = window.findChild<CardWindow*>();
-    if (!cards)
-        cards = new CardWindow(window);
-    cards->show();
-    cards->raise();
-    cards->activateWindow();
-    cards->refresh();
+    bringUpOwnWindow<CardWindow>(window).refresh();
 }
 
 } // namespace tavrel
