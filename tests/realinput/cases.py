@@ -62,6 +62,7 @@ def beside(desktop, bin_dir):
 
 
 # --- the emulator's moving ADC channels ------------------------------------
+SPIN = (tree.pyatspi.ROLE_SPIN_BUTTON,)
 ADC_ANSWER = re.compile(r"Current value for ADC channel #0 is (\d+)")
 
 
@@ -89,7 +90,7 @@ def read_adc_ch0(desktop, console):
 
 def type_over(desktop, emulator, name, value):
     """Clicks a spin box of the emulator's window, types over it, leaves it with Tab."""
-    tree.press(desktop, tree.wait_control(lambda: emulator, name))
+    tree.press(desktop, tree.wait_control(lambda: emulator, name, roles=SPIN))
     desktop.key("ctrl+a")
     desktop.type_text(str(value))
     desktop.key("Tab")
@@ -106,7 +107,7 @@ def emulator_adc_moves(desktop, bin_dir):
         raise CaseFailed(f"Read ADC answered {seen} after 321 was typed into the emulator")
     # A closed combo box is named by what it shows on this desktop: the
     # motion box is reached as an operator reaches it, with Tab from the value.
-    tree.press(desktop, tree.wait_control(lambda: emulator, "CH0 Spare"))
+    tree.press(desktop, tree.wait_control(lambda: emulator, "CH0 Spare", roles=SPIN))
     desktop.key("Tab", "Down", "Down")  # from fixed to sine to noise
     tree.wait_control(lambda: emulator, "noise", roles=(tree.pyatspi.ROLE_COMBO_BOX,), timeout=5)
     type_over(desktop, emulator, "CH0 Spare amplitude", 300)
