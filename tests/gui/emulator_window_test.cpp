@@ -84,7 +84,8 @@ private slots:
         Rig rig;
         rig.module.setAdcWave(2, {AdcWave::Shape::Noise, 200, 2000});
         rig.module.setPinToggle(17, 250);
-        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()), false);
+        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()),
+                              false);
         auto* motion = named<QComboBox>(window, "CH2 Accel Y motion");
         auto* amplitude = named<QSpinBox>(window, "CH2 Accel Y amplitude");
         auto* period = named<QSpinBox>(window, "CH2 Accel Y period");
@@ -117,7 +118,8 @@ private slots:
     void theAdcControlsChangeWhatReadAdcAnswers()
     {
         Rig rig;
-        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()), false);
+        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()),
+                              false);
         for (const char* control : {"CH1 Accel X", "CH1 Accel X amplitude", "CH1 Accel X period"})
             QVERIFY2(named<QSpinBox>(window, control), control);
         QVERIFY(named<QComboBox>(window, "CH1 Accel X motion"));
@@ -152,10 +154,28 @@ private slots:
         QCOMPARE(rig.readAdc(1, 3250), 500);
     }
 
+    void eachLayoutIsNarrowerThanTheOneBefore()
+    {
+        // The window takes the first layout that fits beside the console, so
+        // a later one wider than an earlier one would never help.
+        Rig rig;
+        int before = 0;
+        for (const auto& layout : EmulatorWindow::kLayouts) {
+            EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()),
+                                  false, layout);
+            window.adjustSize();
+            if (before != 0)
+                QVERIFY2(window.width() < before,
+                         qPrintable(QString("%1 after %2").arg(window.width()).arg(before)));
+            before = window.width();
+        }
+    }
+
     void aPinToggleChangesWhatGetPinStatusAnswers()
     {
         Rig rig;
-        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()), false);
+        EmulatorWindow window(rig.module, QString::fromStdString(rig.folder.path().string()),
+                              false);
         auto* togglePin = named<QComboBox>(window, "Toggle pin");
         auto* togglePeriod = named<QSpinBox>(window, "Toggle period");
         QVERIFY(togglePin && togglePeriod);
