@@ -58,15 +58,17 @@ void AdcPanel::addRow(int channel, QGridLayout* grid)
     row.period->setObjectName(QString("adc%1Period").arg(channel));
     row.period->setSuffix(" ms");
     row.period->setToolTip("A whole sine, or how long each noise value holds");
-    row.period->setValue(moving ? static_cast<int>(std::min<std::int64_t>(wave.periodMs, kMaxPeriodMs))
-                                : kDefaultPeriodMs);
+    row.period->setValue(moving
+                             ? static_cast<int>(std::min<std::int64_t>(wave.periodMs, kMaxPeriodMs))
+                             : kDefaultPeriodMs);
     row.amplitude->setEnabled(moving);
     row.period->setEnabled(moving);
 
     // Connected once the row shows what the module has, so opening changes nothing.
     connect(row.shape, &QComboBox::currentIndexChanged, this,
             [this, channel] { applyMotion(channel); });
-    connect(row.amplitude, &QSpinBox::valueChanged, this, [this, channel] { applyMotion(channel); });
+    connect(row.amplitude, &QSpinBox::valueChanged, this,
+            [this, channel] { applyMotion(channel); });
     connect(row.period, &QSpinBox::valueChanged, this, [this, channel] { applyMotion(channel); });
 
     // Two lines a channel: its name, value and motion; under them the
