@@ -83,8 +83,9 @@ bool Emulator::start(std::string& error)
     config.nakAll = m_options.fault.kind == Fault::Kind::Nak;
     config.printScreenMs = m_options.printScreenMs;
     m_module = std::make_unique<module::Module>(config);
-    m_module->setSink(
-        [this](const std::uint8_t* data, std::size_t n) { m_traffic.answered(data, n, nowNs()); });
+    m_module->setSink([this](const std::uint8_t* data, std::size_t n) {
+        m_traffic.answered(data, n, m_answerNs != 0 ? m_answerNs : nowNs());
+    });
     m_module->onChange = [this] { emit changed(); };
     for (const AdcWaveOption& w : m_options.adcWaves)
         m_module->setAdcWave(w.channel, w.wave);
@@ -190,7 +191,12 @@ void Emulator::pump()
     const std::vector<std::uint8_t> in = m_traffic.takeIncoming(now);
     if (!in.empty()) {
         trace(tavrel::Direction::Tx, in, now);
+        // The module answers the moment the request's last byte is through on
+        // the line: the time the loop took to wake is not line time, and
+        // counting it would hold every answer back by it.
+        m_answerNs = m_traffic.takenThroughNs();
         m_module->feed(in.data(), in.size(), now / 1'000'000);
+        m_answerNs = 0;
     }
     const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
     if (!out.empty()) {

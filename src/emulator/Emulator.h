@@ -71,7 +71,8 @@ private:
     std::unique_ptr<Line> m_line;
     Traffic m_traffic;
     std::string m_address;
-    long m_received = 0; // bytes from the line so far, for hangup-after
+    long m_received = 0;         // bytes from the line so far, for hangup-after
+    std::int64_t m_answerNs = 0; // while the module takes input: when that input was through
     std::unique_ptr<tavrel::TraceFile> m_trace;
     std::int64_t m_startNs = 0; // trace times count from the start
     std::unique_ptr<QSocketNotifier> m_readNotifier;

@@ -1,5 +1,6 @@
 #include "EmulatorWindow.h"
 
+#include "AdcPanel.h"
 #include "ScreenImage.h"
 
 #include <QDesktopServices>
@@ -8,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrel::emulator {
 
@@ -42,14 +45,19 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
     setWindowTitle(kTitle);
     m_backlight = new QLabel(this);
     if (layout.panelBelow) {
-        // Two columns under the screen, the card's folder across both.
+        // Two columns under the screen (the pins and the tone beside the ADC,
+        // the backlight beside the line speed), the card's folder across both
+        // with its button at the side: low enough for a 768-pixel screen.
+        auto* left = new QVBoxLayout;
+        left->addWidget(makePins());
+        left->addWidget(makeTone());
+        left->addStretch();
         auto* panel = new QGridLayout;
-        panel->addWidget(makePins(), 0, 0);
-        panel->addWidget(makeAdc(), 0, 1);
-        panel->addWidget(makeTone(), 1, 0);
+        panel->addLayout(left, 0, 0);
+        panel->addWidget(new AdcPanel(m_module, this), 0, 1);
+        panel->addWidget(m_backlight, 1, 0);
         panel->addWidget(makeSpeed(atLineRate), 1, 1);
-        panel->addWidget(makeCard(cardFolder), 2, 0, 1, 2);
-        panel->addWidget(m_backlight, 3, 0, 1, 2);
+        panel->addWidget(makeCard(cardFolder, true), 2, 0, 1, 2);
         auto* whole = new QVBoxLayout(this);
         whole->addWidget(m_screen, 0, Qt::AlignHCenter);
         whole->addLayout(panel);
@@ -58,9 +66,9 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
         auto* side = new QVBoxLayout;
         side->addWidget(makePins());
         side->addWidget(makeTone());
-        side->addWidget(makeAdc());
+        side->addWidget(new AdcPanel(m_module, this));
         side->addWidget(makeSpeed(atLineRate));
-        side->addWidget(makeCard(cardFolder));
+        side->addWidget(makeCard(cardFolder, false));
         side->addWidget(m_backlight);
         side->addStretch();
         auto* whole = new QHBoxLayout(this);
@@ -95,29 +103,52 @@ QWidget* EmulatorWindow::makePins()
         m_pins[static_cast<std::size_t>(i)] = pin;
         grid->addWidget(pin, i % 4, i / 4);
     }
+    addToggle(grid, 4);
     return box;
 }
 
-QWidget* EmulatorWindow::makeAdc()
+void EmulatorWindow::addToggle(QGridLayout* grid, int row)
 {
-    static const char* const kNames[4] = {"CH0 Spare", "CH1 Accel X", "CH2 Accel Y", "CH3 Accel Z"};
-    auto* box = new QGroupBox("ADC", this);
-    auto* grid = new QGridLayout(box);
-    for (int channel = 0; channel < 4; ++channel) {
-        auto* spin = new QSpinBox(box);
-        spin->setObjectName(QString("adc%1").arg(channel));
-        spin->setRange(0, 65535);
-        spin->setValue(m_module.adc(channel));
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, channel](int value) { m_module.setAdc(channel, value); });
-        m_adc[static_cast<std::size_t>(channel)] = spin;
-        grid->addWidget(new QLabel(kNames[channel], box), channel, 0);
-        grid->addWidget(spin, channel, 1);
+    // One pin's toggle at a time: the pin, and how often it flips (0 keeps an
+    // input where its check box puts it; otherwise it flips every period,
+    // starting from that level). The pins that toggle say so beside their name.
+    QWidget* box = grid->parentWidget();
+    m_togglePin = new QComboBox(box);
+    m_togglePin->setObjectName("togglePin");
+    m_togglePin->setAccessibleName("Toggle pin");
+    int first = -1;
+    for (int pin = 16; pin <= 23; ++pin) {
+        m_togglePin->addItem(QString("P%1").arg(pin));
+        if (first < 0 && m_module.pinToggle(pin) > 0)
+            first = pin - 16;
     }
-    return box;
+    m_togglePin->setCurrentIndex(first < 0 ? 0 : first);
+    m_togglePeriod = new QSpinBox(box);
+    m_togglePeriod->setObjectName("togglePeriod");
+    m_togglePeriod->setAccessibleName("Toggle period");
+    m_togglePeriod->setToolTip("The chosen input flips every this many milliseconds");
+    m_togglePeriod->setRange(0, kMaxTogglePeriodMs);
+    m_togglePeriod->setSpecialValueText("steady");
+    m_togglePeriod->setSuffix(" ms");
+    showToggle();
+    connect(m_togglePin, &QComboBox::currentIndexChanged, this, &EmulatorWindow::showToggle);
+    connect(m_togglePeriod, &QSpinBox::valueChanged, this, [this](int periodMs) {
+        m_module.setPinToggle(16 + m_togglePin->currentIndex(), periodMs);
+        refreshPins();
+    });
+    grid->addWidget(new QLabel("Toggle:", box), row, 0);
+    grid->addWidget(m_togglePin, row, 1);
+    grid->addWidget(m_togglePeriod, row + 1, 0, 1, 2);
 }
 
-QWidget* EmulatorWindow::makeCard(const QString& folder)
+void EmulatorWindow::showToggle()
+{
+    const std::int64_t period = m_module.pinToggle(16 + m_togglePin->currentIndex());
+    const QSignalBlocker quiet(m_togglePeriod); // showing is not choosing
+    m_togglePeriod->setValue(static_cast<int>(std::min<std::int64_t>(period, kMaxTogglePeriodMs)));
+}
+
+QWidget* EmulatorWindow::makeCard(const QString& folder, bool buttonBeside)
 {
     auto* box = new QGroupBox("SD card", this);
     auto* path = new QLabel(folder, box);
@@ -128,9 +159,10 @@ QWidget* EmulatorWindow::makeCard(const QString& folder)
     open->setObjectName("openCardFolder");
     connect(open, &QPushButton::clicked, this,
             [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(path);
-    layout->addWidget(open, 0, Qt::AlignLeft);
+    QBoxLayout* layout = buttonBeside ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                      : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+    layout->addWidget(path, buttonBeside ? 1 : 0);
+    layout->addWidget(open, 0, buttonBeside ? Qt::AlignVCenter : Qt::AlignLeft);
     return box;
 }
 
@@ -164,7 +196,11 @@ void EmulatorWindow::refreshPins()
     for (int i = 0; i < 8; ++i) {
         QCheckBox* pin = m_pins[static_cast<std::size_t>(i)];
         const bool output = (outputs >> i) & 1;
-        pin->setText(QString("P%1 %2").arg(16 + i).arg(output ? "out" : "in"));
+        const std::int64_t toggle = m_module.pinToggle(16 + i);
+        const bool toggling = !output && toggle > 0;
+        pin->setText(
+            QString("P%1 %2%3").arg(16 + i).arg(output ? "out" : "in").arg(toggling ? " ~" : ""));
+        pin->setToolTip(toggling ? QString("Toggles every %1 ms").arg(toggle) : QString());
         pin->setChecked((levels >> i) & 1);
         pin->setEnabled(!output);
     }

@@ -3,6 +3,8 @@
 #include "Module.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,9 +36,10 @@ struct EmulatorLayout {
     bool panelBelow = false; // the panel under the screen, else beside it
 };
 
-// The emulator's window: the screen, the eight free pins (inputs can be
-// toggled), the last tone, the four ADC channels, the card's folder (with a
-// button that opens it) and the line speed. Closing it unplugs the module.
+// The emulator's window: the screen, the eight free pins (an input can be set
+// high or low, or made to toggle at a chosen period), the last tone, the four
+// ADC channels (fixed, or moving as a sine or noise), the card's folder (with
+// a button that opens it) and the line speed. Closing it unplugs the module.
 class EmulatorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ public:
 
     static constexpr const char* kAsFastAsSent = "as fast as the PC sends";
     static constexpr const char* kAtLineRate = "at the line's rate";
+    static constexpr int kMaxTogglePeriodMs = 600'000;
 
     // From the roomiest to the smallest.
     static constexpr EmulatorLayout kLayouts[] = {{2, false}, {1, false}, {1, true}};
@@ -61,8 +65,12 @@ signals:
 
 private:
     QWidget* makePins();
-    QWidget* makeAdc();
-    QWidget* makeCard(const QString& folder);
+    // The toggle's caption and pin at `row` of the pins' grid, its period under them.
+    void addToggle(QGridLayout* grid, int row);
+    // The chosen pin's toggle period in the toggle row.
+    void showToggle();
+    // The folder's path with its Open Folder button under it, or beside it.
+    QWidget* makeCard(const QString& folder, bool buttonBeside);
     QWidget* makeSpeed(bool atLineRate);
     QWidget* makeTone();
     void refreshPins();
@@ -71,7 +79,8 @@ private:
     module::Module& m_module;
     ScreenView* m_screen;
     std::array<QCheckBox*, 8> m_pins{};
-    std::array<QSpinBox*, 4> m_adc{};
+    QComboBox* m_togglePin = nullptr;
+    QSpinBox* m_togglePeriod = nullptr;
     QLabel* m_tone = nullptr;
     QLabel* m_backlight = nullptr;
 };

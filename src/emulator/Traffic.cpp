@@ -59,6 +59,8 @@ void Traffic::received(const std::vector<std::uint8_t>& bytes, std::int64_t nowN
 std::vector<std::uint8_t> Traffic::takeIncoming(std::int64_t nowNs)
 {
     const std::size_t n = m_inPace.allow(m_in.size(), nowNs);
+    if (n > 0)
+        m_takenThroughNs = m_inPace.paced() ? m_inPace.freeAt() : nowNs;
     std::vector<std::uint8_t> out(m_in.begin(), m_in.begin() + static_cast<std::ptrdiff_t>(n));
     m_in.erase(m_in.begin(), m_in.begin() + static_cast<std::ptrdiff_t>(n));
     return out;

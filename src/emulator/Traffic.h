@@ -23,6 +23,9 @@ public:
     void received(const std::vector<std::uint8_t>& bytes, std::int64_t nowNs);
     // The bytes from the console that have crossed the line by now.
     std::vector<std::uint8_t> takeIncoming(std::int64_t nowNs);
+    // When the last byte takeIncoming() gave was through: on a paced line the
+    // moment it crossed, however late it was taken; otherwise the time it was taken.
+    std::int64_t takenThroughNs() const { return m_takenThroughNs; }
 
     // An answer from the module.
     void answered(const std::uint8_t* data, std::size_t n, std::int64_t nowNs);
@@ -56,6 +59,9 @@ private:
         explicit Pace(std::int64_t byteNs) : m_byteNs(byteNs) {}
         void queued(bool wasEmpty, std::int64_t nowNs);
         std::size_t allow(std::size_t waiting, std::int64_t nowNs);
+        // When the last byte allowed so far was through.
+        std::int64_t freeAt() const { return m_freeAt; }
+        bool paced() const { return m_byteNs != 0; }
         std::int64_t nextNs() const { return m_byteNs == 0 ? 0 : m_freeAt + m_byteNs; }
         // When the last of `waiting` bytes is through.
         std::int64_t lastNs(std::size_t waiting) const
@@ -79,6 +85,7 @@ private:
     Pace m_outPace;
     std::deque<std::uint8_t> m_in;
     std::deque<Pending> m_out;
+    std::int64_t m_takenThroughNs = 0;
     std::mt19937 m_random;
 };
 

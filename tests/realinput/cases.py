@@ -61,6 +61,63 @@ def beside(desktop, bin_dir):
         raise CaseFailed("the emulator's window took the keyboard from the console")
 
 
+# --- the emulator's moving ADC channels ------------------------------------
+SPIN = (tree.pyatspi.ROLE_SPIN_BUTTON,)
+ADC_ANSWER = re.compile(r"Current value for ADC channel #0 is (\d+)")
+
+
+def read_adc_ch0(desktop, console):
+    """Read ADC on CH0 as an operator does it; the value the console reports."""
+    console.press("Read ADC")
+    dialog = console.dialog("Read ADC Channel")
+    tree.press(desktop, tree.wait_control(lambda: dialog, "CH0  Spare Channel"))
+    tree.press(desktop, tree.wait_control(lambda: dialog, "OK"))
+
+    def answer():
+        for win in tree.children(console.app):
+            if not tree.showing(win):
+                continue
+            for node in tree.walk(win):
+                m = ADC_ANSWER.search(node.name or "")
+                if m and tree.showing(node):
+                    return win, int(m.group(1))
+        return None
+    box, value = wait_for("the ADC value", answer, 10)
+    tree.press(desktop, tree.wait_control(lambda: box, "OK"))
+    wait_for("the answer's box closes", lambda: answer() is None, 5)
+    return value
+
+
+def type_over(desktop, emulator, name, value):
+    """Clicks a spin box of the emulator's window, types over it, leaves it with Tab."""
+    tree.press(desktop, tree.wait_control(lambda: emulator, name, roles=SPIN))
+    desktop.key("ctrl+a")
+    desktop.type_text(str(value))
+    desktop.key("Tab")
+
+
+def emulator_adc_moves(desktop, bin_dir):
+    """CH0's value typed into the emulator's window is what Read ADC answers;
+    noise picked with the keyboard, with its amplitude and period typed in,
+    makes the answers move within the amplitude."""
+    console, emulator = opened(desktop, bin_dir, line_rate=False)
+    type_over(desktop, emulator, "CH0 Spare", 321)
+    seen = read_adc_ch0(desktop, console)
+    if seen != 321:
+        raise CaseFailed(f"Read ADC answered {seen} after 321 was typed into the emulator")
+    # A closed combo box is named by what it shows on this desktop: the
+    # motion box is reached as an operator reaches it, with Tab from the value.
+    tree.press(desktop, tree.wait_control(lambda: emulator, "CH0 Spare", roles=SPIN))
+    desktop.key("Tab", "Down", "Down")  # from fixed to sine to noise
+    tree.wait_control(lambda: emulator, "noise", roles=(tree.pyatspi.ROLE_COMBO_BOX,), timeout=5)
+    type_over(desktop, emulator, "CH0 Spare amplitude", 300)
+    type_over(desktop, emulator, "CH0 Spare period", 10)
+    values = [read_adc_ch0(desktop, console) for _ in range(3)]
+    if any(v < 21 or v > 621 for v in values) or len(set(values)) == 1:
+        raise CaseFailed(f"with noise of 300 around 321 Read ADC answered {values}")
+    console.require_alive("after the reads")
+
+
 # --- Stop during a long command -------------------------------------------
 def start_send_file(desktop, console):
     path = os.path.join(desktop.home, "big.bin")
@@ -259,6 +316,7 @@ CASES = {
     "colour_chooser_ok": ((1600, 1000), colour_chooser_ok),
     "card_window_erases": ((1600, 1000), card_window_erases),
     "monitor_runs": ((1600, 1000), monitor_runs),
+    "emulator_adc_moves": ((1600, 1000), emulator_adc_moves),
 }
 
 

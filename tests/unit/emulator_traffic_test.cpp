@@ -101,6 +101,36 @@ TEST(EmulatorTraffic, theLastByteWaitingIsTakenTheMomentItIsThroughAndLongStream
     EXPECT_LE(unpaced.wakeNs(5 * kMs, kMs), 5 * kMs);
 }
 
+TEST(EmulatorTraffic, anAnswerCountsFromWhenTheRequestWasThroughNotFromALateWakeUp)
+{
+    // A Read ADC request (4 bytes) at 115200 baud is through at 347 us and its
+    // 3-byte answer at 608 us, whenever the loop got round to taking it: a
+    // wake-up 250 us late must not hold the answer back by 250 us too. The
+    // answer is never sooner than the line allows either.
+    constexpr std::int64_t kByte = 86'805;
+    constexpr std::int64_t kLate = 250'000;
+    Traffic traffic(115200, {});
+    traffic.received(bytes(4, 1), 0);
+    EXPECT_EQ(traffic.takeIncoming(4 * kByte + kLate).size(), 4u);
+    EXPECT_EQ(traffic.takenThroughNs(), 4 * kByte);
+
+    const auto answer = bytes(3, 6);
+    traffic.answered(answer.data(), answer.size(), traffic.takenThroughNs());
+    EXPECT_EQ(traffic.wakeNs(4 * kByte + kLate, kMs), 7 * kByte);
+    EXPECT_EQ(traffic.takeOutgoing(7 * kByte - 1).size(), 2u);
+    EXPECT_EQ(traffic.takeOutgoing(7 * kByte).size(), 1u);
+
+    // Taken in two parts: the time of the last byte taken so far.
+    traffic.received(bytes(10, 1), 10 * kMs);
+    EXPECT_EQ(traffic.takeIncoming(10 * kMs + 5 * kByte + 10).size(), 5u);
+    EXPECT_EQ(traffic.takenThroughNs(), 10 * kMs + 5 * kByte);
+
+    Traffic unpaced(0, {});
+    unpaced.received(bytes(4, 1), 0);
+    EXPECT_EQ(unpaced.takeIncoming(3 * kMs).size(), 4u);
+    EXPECT_EQ(unpaced.takenThroughNs(), 3 * kMs);
+}
+
 TEST(EmulatorTraffic, slowHoldsEachAnswerBackForItsDelay)
 {
     Traffic traffic(0, {Fault::Kind::Slow, 700});
