@@ -5,7 +5,9 @@
 #include "ScreenImage.h"
 #include "TcpLine.h"
 #include "TokenLine.h"
+#include "emulatorlink/LinkHello.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -98,7 +100,7 @@ bool Emulator::start(std::string& error)
     connect(&m_signals, &SignalWatch::endAsked, this, [] { QCoreApplication::quit(); });
     connect(&m_signals, &SignalWatch::screenshotAsked, this, &Emulator::writeScreenshot);
 
-    if (!openLine(error))
+    if (!openLine(error) || !openControl(error))
         return false;
     m_line->setWakeUp([this] { lineReadable(); });
     updatePacing();
@@ -127,6 +129,34 @@ bool Emulator::openLine(std::string& error)
     }
     m_line = openDeviceLine(m_options, m_address, error);
     return m_line && (m_options.link.empty() || makeLink(error));
+}
+
+bool Emulator::openControl(std::string& error)
+{
+    if (m_options.local.empty())
+        return true;
+    const std::string address = link::controlAddress(m_options.local);
+    std::unique_ptr<Line> line =
+        m_options.localTcp
+            ? std::unique_ptr<Line>(TokenLine::create(address, error, SocketLine::Client::Control))
+            : openLocalControlLine(address, error);
+    if (!line)
+        return false;
+    ControlRequests requests(*m_module, [this] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!screenImage(m_module->screen()).save(&buffer, "PNG"))
+            return std::string();
+        return png.toStdString();
+    });
+    m_control = std::make_unique<ControlDesk>(std::move(line), std::move(requests));
+    m_control->onUse = [this] {
+        m_idle.used(nowMs());
+        emit changed();
+    };
+    m_control->onStop = [] { QCoreApplication::quit(); };
+    return true;
 }
 
 bool Emulator::makeLink(std::string& error)
@@ -207,6 +237,8 @@ void Emulator::tick()
 {
     const std::int64_t now = nowMs();
     m_module->tick(now);
+    if (m_control)
+        m_control->tick(now);
     if (m_line->attached())
         m_idle.used(now);
     else if (m_idle.expired(now))
@@ -274,6 +306,7 @@ void Emulator::finish()
     m_readNotifier.reset();
     m_writeNotifier.reset();
     m_acceptNotifier.reset();
+    m_control.reset();
     m_line.reset();
     if (!m_options.link.empty()) {
         std::error_code ec;
