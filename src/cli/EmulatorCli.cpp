@@ -18,7 +18,8 @@ constexpr int kStopWaitMs = 5000;
 // A whole number from first to last, in plain digits.
 std::optional<int> numberIn(const std::string& text, int first, int last)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int v = std::stoi(text);
     return v >= first && v <= last ? std::optional<int>(v) : std::nullopt;
@@ -37,8 +38,9 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
 {
     refusal = Outcome::Failed;
     if (!EmulatorPort::isEmulatorName(env.portText)) {
-        refusal = argumentError(env, env.command + " works only on the ports emulator and "
-                                                   "emulator:new, not on " +
+        refusal = argumentError(env, env.command +
+                                         " works only on the ports emulator and "
+                                         "emulator:new, not on " +
                                          env.portText);
         return nullptr;
     }

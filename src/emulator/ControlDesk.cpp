@@ -122,8 +122,7 @@ void ControlDesk::rewatch()
         m_readNotifier->setEnabled(m_line->writeFd() < 0 && !m_stopping);
     watch(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
           [this] { acceptable(); });
-    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
-          [this] { writable(); });
+    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this, [this] { writable(); });
 }
 
 } // namespace tavrel::emulator

@@ -171,8 +171,9 @@ TEST_F(EmulatorControlE2E, theScreenshotShowsWhatWasDrawn)
     const struct {
         int x, y;
         QRgb rgb;
-    } points[] = {{10, 20, qRgb(255, 0, 0)}, {49, 59, qRgb(255, 0, 0)}, {30, 40, qRgb(255, 0, 0)},
-                  {9, 20, qRgb(0, 0, 255)},  {50, 59, qRgb(0, 0, 255)}, {319, 239, qRgb(0, 0, 255)}};
+    } points[] = {{10, 20, qRgb(255, 0, 0)}, {49, 59, qRgb(255, 0, 0)},
+                  {30, 40, qRgb(255, 0, 0)}, {9, 20, qRgb(0, 0, 255)},
+                  {50, 59, qRgb(0, 0, 255)}, {319, 239, qRgb(0, 0, 255)}};
     for (const auto& p : points)
         EXPECT_EQ(image.pixel(p.x, p.y) & 0xffffff, p.rgb & 0xffffff) << p.x << "," << p.y;
     for (const auto& entry : fs::directory_iterator(m_folder.path()))
@@ -210,8 +211,8 @@ TEST(EmulatorControlPortE2E, otherPortsAreRefusedWithNothingSent)
     ScratchFolder folder{"tavrel-control-port-"};
     const std::string trace = folder.path().string() + "/trace.txt";
     for (const std::string& port : {emu.ptyPath(), std::string("socket://127.0.0.1:9")}) {
-        for (const char* command : {"emulator-set adc 1 5", "emulator-screenshot x.png",
-                                    "emulator-stop"}) {
+        for (const char* command :
+             {"emulator-set adc 1 5", "emulator-screenshot x.png", "emulator-stop"}) {
             SCOPED_TRACE(port + " " + command);
             std::istringstream words(command);
             std::vector<std::string> args{"--port", port, "--trace", trace, "--json"};
@@ -219,9 +220,9 @@ TEST(EmulatorControlPortE2E, otherPortsAreRefusedWithNothingSent)
                 args.push_back(w);
             const ProgramResult r = runProgram(TAVREL_CLI, args);
             EXPECT_EQ(r.exitStatus, 2) << r.err;
-            EXPECT_NE(r.err.find("works only on the ports emulator and emulator:new, not on " +
-                                 port),
-                      std::string::npos)
+            EXPECT_NE(
+                r.err.find("works only on the ports emulator and emulator:new, not on " + port),
+                std::string::npos)
                 << r.err;
             EXPECT_EQ(jsonLines(r.out).at(0)["sent"].toInt(-1), 0);
             EXPECT_EQ(fs::file_size(trace), 0u) << "nothing crossed the line";
@@ -244,11 +245,10 @@ TEST_F(EmulatorControlE2E, aBadControlClientIsRefusedAndTheLineClientGoesOn)
         std::string answer; // after the greeting
         bool closed;
     } cases[] = {
-        {"tavrel-link 1 baud=9600\n", "", true},   // the line's hello is not the desk's
-        {"GET / HTTP/1.0\n", "", true},            // a stranger
-        {longLine, "", true},                      // a hello past the bound
-        {"tavrel-control 1\nbogus\nset adc 1 77\n",
-         "error unknown request 'bogus'\nok\n", false},
+        {"tavrel-link 1 baud=9600\n", "", true}, // the line's hello is not the desk's
+        {"GET / HTTP/1.0\n", "", true},          // a stranger
+        {longLine, "", true},                    // a hello past the bound
+        {"tavrel-control 1\nbogus\nset adc 1 77\n", "error unknown request 'bogus'\nok\n", false},
         {"tavrel-control 1\n" + longLine, "error the request is longer than 128 bytes\n", true},
         {"tavrel-control 1\nset adc 9 1\n", "error ADC channel '9': it must be 0 to 3\n", false},
     };
@@ -262,8 +262,8 @@ TEST_F(EmulatorControlE2E, aBadControlClientIsRefusedAndTheLineClientGoesOn)
         EXPECT_EQ(closed, c.closed);
         op.events.clear();
         EXPECT_EQ(readAdc(AdcParams{1}, ctx), Outcome::Done) << op.status();
-        EXPECT_EQ(op.events, std::vector<std::string>{
-                                 "message: Current value for ADC channel #1 is 77"});
+        EXPECT_EQ(op.events,
+                  std::vector<std::string>{"message: Current value for ADC channel #1 is 77"});
     }
 }
 

@@ -31,8 +31,8 @@ TEST_F(ControlRequestsTest, eachRequestIsAnsweredAndOnlyAGoodOneChangesTheModule
     const struct {
         const char* request;
         const char* answer;
-        int adc1;       // channel 1 afterwards (512 at power-on)
-        int pins;       // the pin levels afterwards
+        int adc1; // channel 1 afterwards (512 at power-on)
+        int pins; // the pin levels afterwards
     } cases[] = {
         {"set adc 1 100", "ok", 100, 0},
         {"set adc 1 1023", "ok", 1023, 0},

@@ -28,9 +28,8 @@ long countIn(const std::string& answer)
 
 } // namespace
 
-std::unique_ptr<EmulatorControl> EmulatorControl::reach(const std::string& linkAddress,
-                                                        Clock& clock, Reach& how,
-                                                        std::string& error)
+std::unique_ptr<EmulatorControl>
+EmulatorControl::reach(const std::string& linkAddress, Clock& clock, Reach& how, std::string& error)
 {
     const std::string address = link::controlAddress(linkAddress);
     const std::int64_t until = clock.nowMs() + kBusyWaitMs;
@@ -108,8 +107,9 @@ bool EmulatorControl::askData(const std::string& request, std::string& answer, s
     const std::int64_t until = m_clock.nowMs() + kAnswerTimeoutMs;
     while (got < data.size()) {
         const std::size_t want = std::min<std::size_t>(data.size() - got, 4096);
-        got += static_cast<std::size_t>(std::max(
-            0, m_socket->read(reinterpret_cast<std::uint8_t*>(&data[got]), static_cast<int>(want))));
+        got += static_cast<std::size_t>(
+            std::max(0, m_socket->read(reinterpret_cast<std::uint8_t*>(&data[got]),
+                                       static_cast<int>(want))));
         if (got < data.size() && (m_socket->disconnected() || m_clock.nowMs() >= until)) {
             error = "The module emulator sent " + std::to_string(got) + " of " +
                     std::to_string(count) + " bytes.";
