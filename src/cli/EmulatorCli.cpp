@@ -5,6 +5,7 @@
 #include "files/AtomicFile.h"
 #include "serial/Clock.h"
 
+#include <functional>
 #include <optional>
 
 namespace tavrel {
@@ -60,6 +61,16 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
     return nullptr;
 }
 
+// Runs `use` on the desk of the run's emulator, or says why there is none.
+Outcome withDesk(CliEnv& env,
+                 const std::function<Outcome(EmulatorControl&, const std::string& link)>& use)
+{
+    Outcome refusal = Outcome::Failed;
+    std::string link;
+    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
+    return desk ? use(*desk, link) : refusal;
+}
+
 // The status text of a request done: what was asked, then the verdict.
 Outcome answered(CliEnv& env, const std::string& request, bool ok, const std::string& answer,
                  const std::string& error, const std::string& verdict)
@@ -103,67 +114,64 @@ Outcome runSet(const Args& args, CliEnv& env)
     } else {
         return argumentError(env, "emulator-set takes adc CHANNEL VALUE, or pin PIN low|high");
     }
-    Outcome refusal = Outcome::Failed;
-    std::string link;
-    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
-    if (!desk)
-        return refusal;
-    std::string answer;
-    std::string error;
-    const bool ok = desk->ask(request, answer, error);
-    return answered(env, request, ok, answer, error, "Emulator input set");
+    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+        std::string answer;
+        std::string error;
+        const bool ok = desk.ask(request, answer, error);
+        return answered(env, request, ok, answer, error, "Emulator input set");
+    });
 }
 
-Outcome runScreenshot(const Args& args, CliEnv& env)
+// Takes the screen and writes it to `file` in this process, whole or not at all.
+Outcome screenshotTo(const std::string& file, EmulatorControl& desk, CliEnv& env)
 {
-    if (args.size() != 1)
-        return argumentError(env, "emulator-screenshot takes OUT.png");
-    Outcome refusal = Outcome::Failed;
-    std::string link;
-    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
-    if (!desk)
-        return refusal;
     std::string answer;
     std::string png;
     std::string error;
-    bool ok = desk->askData("screenshot", answer, png, error);
+    bool ok = desk.askData("screenshot", answer, png, error);
     if (ok && !png.empty() && png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
         ok = false;
         error = "The module emulator's screenshot is not a PNG picture.";
     }
     if (ok && !png.empty()) {
         const SaveResult saved =
-            saveFileAtomically(args[0], std::vector<std::uint8_t>(png.begin(), png.end()));
+            saveFileAtomically(file, std::vector<std::uint8_t>(png.begin(), png.end()));
         if (!saved.ok()) {
-            env.op.error("tavrel-cli: " + args[0] + ": " +
+            env.op.error("tavrel-cli: " + file + ": " +
                          (saved.cause.empty() ? "it cannot be written" : saved.cause));
             ok = false;
-            error = "The screenshot could not be written to " + args[0] + ".";
+            error = "The screenshot could not be written to " + file + ".";
         }
     }
     return answered(env, "screenshot", ok, answer, error,
-                    "Screenshot written to " + args[0] + " (" + std::to_string(png.size()) +
+                    "Screenshot written to " + file + " (" + std::to_string(png.size()) +
                         " bytes)");
+}
+
+Outcome runScreenshot(const Args& args, CliEnv& env)
+{
+    if (args.size() != 1)
+        return argumentError(env, "emulator-screenshot takes OUT.png");
+    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+        return screenshotTo(args[0], desk, env);
+    });
 }
 
 Outcome runStop(const Args& args, CliEnv& env)
 {
     if (!args.empty())
         return argumentError(env, "emulator-stop takes no arguments");
-    Outcome refusal = Outcome::Failed;
-    std::string link;
-    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
-    if (!desk)
-        return refusal;
-    std::string answer;
-    std::string error;
-    bool ok = desk->ask("stop", answer, error);
-    if (ok && answer == "ok" && !desk->waitEnded(link, kStopWaitMs)) {
-        ok = false;
-        error = "The module emulator did not end within " + std::to_string(kStopWaitMs / 1000) +
-                " seconds.";
-    }
-    return answered(env, "stop", ok, answer, error, "Emulator stopped");
+    return withDesk(env, [&](EmulatorControl& desk, const std::string& link) {
+        std::string answer;
+        std::string error;
+        bool ok = desk.ask("stop", answer, error);
+        if (ok && answer == "ok" && !desk.waitEnded(link, kStopWaitMs)) {
+            ok = false;
+            error = "The module emulator did not end within " + std::to_string(kStopWaitMs / 1000) +
+                    " seconds.";
+        }
+        return answered(env, "stop", ok, answer, error, "Emulator stopped");
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ControlDesk.h"
 
+#include "SocketWatch.h"
 #include "emulatorlink/LinkHello.h"
 
 #include <QTimer>
@@ -13,19 +14,6 @@ std::int64_t nowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Watches `fd` (when it changed) and calls `slot` when it is ready.
-void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::Type type,
-           QObject* owner, std::function<void()> slot)
-{
-    if (notifier && notifier->socket() == fd)
-        return;
-    notifier.reset();
-    if (fd < 0)
-        return;
-    notifier = std::make_unique<QSocketNotifier>(fd, type);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, owner, std::move(slot));
 }
 
 } // namespace
@@ -116,13 +104,15 @@ void ControlDesk::writable()
 
 void ControlDesk::rewatch()
 {
-    watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, [this] { readable(); });
+    watchSocket(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this,
+                [this] { readable(); });
     // While an answer waits to be taken, no more requests are read.
     if (m_readNotifier)
         m_readNotifier->setEnabled(m_line->writeFd() < 0 && !m_stopping);
-    watch(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
-          [this] { acceptable(); });
-    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this, [this] { writable(); });
+    watchSocket(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
+                [this] { acceptable(); });
+    watchSocket(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
+                [this] { writable(); });
 }
 
 } // namespace tavrel::emulator

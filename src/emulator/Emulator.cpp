@@ -3,6 +3,7 @@
 #include "DeviceLine.h"
 #include "ParentWatch.h"
 #include "ScreenImage.h"
+#include "SocketWatch.h"
 #include "TcpLine.h"
 #include "TokenLine.h"
 #include "emulatorlink/LinkHello.h"
@@ -26,20 +27,6 @@ std::int64_t nowNs()
 std::int64_t nowMs()
 {
     return nowNs() / 1'000'000;
-}
-
-// Replaces the notifier when the watched descriptor changed.
-void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::Type type,
-           QObject* owner, void (Emulator::*slot)())
-{
-    if (notifier && notifier->socket() == fd)
-        return;
-    notifier.reset();
-    if (fd < 0)
-        return;
-    notifier = std::make_unique<QSocketNotifier>(fd, type);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, owner,
-                     [owner, slot] { (static_cast<Emulator*>(owner)->*slot)(); });
 }
 
 } // namespace
@@ -261,13 +248,14 @@ void Emulator::updatePacing()
 
 void Emulator::rewatch()
 {
-    watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, &Emulator::lineReadable);
+    watchSocket(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this,
+                [this] { lineReadable(); });
     if (m_readNotifier)
         m_readNotifier->setEnabled(m_traffic.wantsInput());
-    watch(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
-          &Emulator::lineAcceptable);
-    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
-          &Emulator::lineWritable);
+    watchSocket(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
+                [this] { lineAcceptable(); });
+    watchSocket(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
+                [this] { lineWritable(); });
     // A line without descriptors keeps what arrived while the module had no
     // room: it is read as soon as there is.
     if (!m_readSoon && m_traffic.wantsInput() && m_line->inputWaiting()) {

@@ -3,6 +3,7 @@
 // desk beside its line, while the line's own client goes on unharmed.
 
 #include "EmulatorProcess.h"
+#include "JsonLines.h"
 #include "RecordingOperator.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
@@ -12,7 +13,6 @@
 #include "emulatorlink/LinkSocket.h"
 
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cstring>
 #include <filesystem>
@@ -27,15 +27,6 @@ namespace tavrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<QJsonObject> jsonLines(const std::string& text)
-{
-    std::vector<QJsonObject> objects;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        objects.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    return objects;
-}
 
 // A control client written by hand, to say what tavrel-cli never says.
 class RawClient {
