@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,6 +107,7 @@ QWidget* EmulatorWindow::makeAdc()
     for (int channel = 0; channel < 4; ++channel) {
         auto* spin = new QSpinBox(box);
         spin->setObjectName(QString("adc%1").arg(channel));
+        spin->setAccessibleName(kNames[channel]);
         spin->setRange(0, 65535);
         spin->setValue(m_module.adc(channel));
         connect(spin, &QSpinBox::valueChanged, this,
@@ -151,6 +153,14 @@ QWidget* EmulatorWindow::makeSpeed(bool atLineRate)
 
 void EmulatorWindow::refresh()
 {
+    // The channels are set from outside too (a rig's control client).
+    for (int channel = 0; channel < 4; ++channel) {
+        QSpinBox* spin = m_adc[static_cast<std::size_t>(channel)];
+        if (spin->value() != m_module.adc(channel)) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(m_module.adc(channel));
+        }
+    }
     refreshPins();
     refreshTone();
     m_backlight->setText(QString("Backlight: %1 / 255").arg(m_module.dac(0)));
