@@ -67,8 +67,9 @@ void ControlDesk::readable()
 void ControlDesk::answerLines()
 {
     std::size_t end = 0;
-    while (!m_stopping && (end = m_pending.find('\n')) != std::string::npos &&
-           end <= link::kMaxControlLine) {
+    // One answer at a time: the next request waits until the client took it.
+    while (!m_stopping && m_line->writeFd() < 0 &&
+           (end = m_pending.find('\n')) != std::string::npos && end <= link::kMaxControlLine) {
         std::string request = m_pending.substr(0, end);
         m_pending.erase(0, end + 1);
         if (!request.empty() && request.back() == '\r')
@@ -86,7 +87,9 @@ void ControlDesk::answerLines()
             });
         }
     }
-    if (!m_stopping && m_pending.size() > link::kMaxControlLine) {
+    const std::size_t lineEnd = m_pending.find('\n');
+    if (!m_stopping && m_line->writeFd() < 0 &&
+        (lineEnd == std::string::npos ? m_pending.size() : lineEnd) > link::kMaxControlLine) {
         const std::string refusal = "error the request is longer than " +
                                     std::to_string(link::kMaxControlLine) + " bytes\n";
         m_line->send(reinterpret_cast<const std::uint8_t*>(refusal.data()), refusal.size());
@@ -99,6 +102,7 @@ void ControlDesk::writable()
 {
     m_line->onWritable();
     m_lastMs = nowMs();
+    answerLines(); // the requests that waited for the last answer to go
     rewatch();
 }
 

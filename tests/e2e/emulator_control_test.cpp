@@ -256,6 +256,22 @@ TEST_F(EmulatorControlE2E, aBadControlClientIsRefusedAndTheLineClientGoesOn)
         EXPECT_EQ(op.events,
                   std::vector<std::string>{"message: Current value for ADC channel #1 is 77"});
     }
+    // Requests sent ahead are answered in turn, each answer whole.
+    RawClient ahead;
+    ahead.say("tavrel-control 1\nscreenshot\nscreenshot\nset adc 1 78\n");
+    bool closed = false;
+    const std::string heard = ahead.heard(closed);
+    EXPECT_FALSE(closed);
+    std::size_t at = link::kWelcome.size();
+    for (int shot = 0; shot < 2; ++shot) {
+        const std::size_t end = heard.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_EQ(heard.compare(at, 3, "ok "), 0) << heard.substr(at, 20);
+        const std::size_t size = std::stoul(heard.substr(at + 3, end - at - 3));
+        EXPECT_EQ(heard.compare(end + 1, 4, "\x89PNG"), 0);
+        at = end + 1 + size;
+    }
+    EXPECT_EQ(heard.substr(std::min(at, heard.size())), "ok\n");
 }
 
 } // namespace
