@@ -3,7 +3,6 @@
 #include "emulatorlink/EmulatorControl.h"
 #include "emulatorlink/EmulatorPort.h"
 #include "files/AtomicFile.h"
-#include "serial/Clock.h"
 
 #include <functional>
 #include <optional>
@@ -47,10 +46,9 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
     }
     std::string why;
     link = env.emulatorLink ? env.emulatorLink(why) : std::string();
-    static SteadyClock clock;
     EmulatorControl::Reach how = EmulatorControl::Reach::Failed;
     std::unique_ptr<EmulatorControl> desk =
-        link.empty() ? nullptr : EmulatorControl::reach(link, clock, how, why);
+        link.empty() ? nullptr : EmulatorControl::reach(link, env.ctx.clock, how, why);
     if (desk)
         return desk;
     if (how == EmulatorControl::Reach::Absent)
