@@ -35,6 +35,26 @@ out=$(cli_on emulator read-pixel 40 30) && status=0 || status=$?
 echo "$out" | tail -n 1
 [ "$status" -eq 0 ] && near "$(echo "$out" | pixels)" 0 0 1 && [ "$(windows_emulators)" -eq 1 ]
 check "the next run of tavrel-cli.exe reads the same module back from that emulator" $?
+# Its inputs through the control desk beside the link (a file and port of its
+# own, with tokens), then its end: the link files go, and so does the process.
+out=$(cli_on emulator emulator-set adc 1 321) && status=0 || status=$?
+out2=$(cli_on emulator adc 1) && status2=0 || status2=$?
+echo "$out2" | head -n 1
+[ "$status" -eq 0 ] && [ "$status2" -eq 0 ] &&
+    echo "$out2" | grep -qx '\[message\] Current value for ADC channel #1 is 321'
+check "tavrel-cli.exe emulator-set adc moves what adc reads" $?
+out=$(cli_on emulator emulator-stop) && status=0 || status=$?
+echo "$out" | tail -n 1
+for _ in $(seq 50); do
+    [ "$(windows_emulators)" -eq 0 ] && break
+    sleep 0.1
+done
+[ "$status" -eq 0 ] && [ ! -e "$link_file" ] && [ ! -e "$link_file.control" ] &&
+    [ "$(windows_emulators)" -eq 0 ]
+check "tavrel-cli.exe emulator-stop ends the emulator and removes its link files" $?
+out=$(cli_on emulator emulator-stop) && status=0 || status=$?
+[ "$status" -eq 1 ] && [ "$(windows_emulators)" -eq 0 ]
+check "emulator-stop with no emulator running exits 1 and starts none" $?
 end_windows_emulators
 # An emulator ended by force leaves its link file: gone first, so the wait
 # below is for the next emulator's own.

@@ -52,6 +52,12 @@ Outcome runList(const Args& given, CliEnv& env)
         env.op.error(TextOperator::lines(listing.text));
         return Outcome::Failed;
     }
+    std::string kept; // the files for --json's result, as sd-dir's viewer lists them
+    for (const CardFile& file : *listing.files)
+        kept += file.name + " " + std::to_string(file.size) + "\r\n";
+    env.op.keepViewer("SD Card File Info:", kept);
+    if (env.op.recordOnly())
+        return Outcome::Done; // the result's values say it
     if (flags.empty()) {
         for (const CardFile& file : *listing.files)
             env.op.printLine(file.name + "\t" + std::to_string(file.size));

@@ -60,6 +60,7 @@ std::vector<CliCommand> allCommands()
     addCardCommands(commands);
     addAuxioCommands(commands);
     addExpectCommands(commands);
+    addEmulatorCommands(commands);
     return commands;
 }
 

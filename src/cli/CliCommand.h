@@ -23,6 +23,15 @@ struct CliEnv {
     std::string command = {}; // the command word, for messages
     // An expectation was not met, though the module's answer was valid.
     bool missed = false;
+    // The port's name as given (--port, TAVREL_PORT or the default).
+    std::string portText = {};
+    // Where the link of the run's emulator is ("emulator:new": its own, opened
+    // when not yet); empty when it cannot be had, with the reason in the
+    // argument (empty when it was said already).
+    std::function<std::string(std::string& error)> emulatorLink = {};
+    // The emulator the command addresses was not there: exit 1, as a port
+    // that cannot be opened.
+    bool unreachable = false;
 };
 
 // One command of the command line: its word, its arguments, and the
@@ -53,6 +62,7 @@ void addImageCommands(std::vector<CliCommand>& commands);
 void addSdCommands(std::vector<CliCommand>& commands);
 void addAuxioCommands(std::vector<CliCommand>& commands);
 void addExpectCommands(std::vector<CliCommand>& commands);
+void addEmulatorCommands(std::vector<CliCommand>& commands);
 
 std::vector<CliCommand> allCommands();
 

@@ -169,7 +169,7 @@ std::string valueSource(const std::string& command)
         return "get-pins";
     if (command == "expect-pixel")
         return "read-pixel";
-    if (command == "expect-file")
+    if (command == "expect-file" || command == "sd-ls")
         return "sd-dir";
     return command;
 }

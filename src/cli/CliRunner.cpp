@@ -6,6 +6,8 @@
 #include "ScriptWords.h"
 #include "StopSignal.h"
 #include "Version.h"
+#include "emulatorlink/EmulatorPort.h"
+#include "emulatorlink/LinkPlace.h"
 #include "files/LocalFile.h"
 #include "traffic/TracingPort.h"
 
@@ -34,6 +36,8 @@ CliRunner::CliRunner(PortOpener opener, Clock& clock, TextOperator& op)
     : m_opener(std::move(opener)),
       m_link([this](const std::string& portText, const std::string& baudText, OpenError& error) {
           std::unique_ptr<Port> port = m_opener(portText, baudText, error);
+          if (const auto* emulator = dynamic_cast<const EmulatorPort*>(port.get()))
+              m_emulatorLink = emulator->linkAddress();
           if (port)
               port = std::make_unique<CountingPort>(std::move(port), m_sent);
           if (port && m_trace)
@@ -94,18 +98,23 @@ bool CliRunner::traceFailed()
     return true;
 }
 
+void CliRunner::sayDefaultPort()
+{
+    if (!m_portFromDefault)
+        return;
+    m_op.setLine(0); // said of the run
+    m_op.error("tavrel-cli: no --port and no TAVREL_PORT given: using the emulator");
+    m_op.setLine(m_line);
+    m_portFromDefault = false;
+}
+
 bool CliRunner::ensurePort()
 {
     if (m_link.holdsPort())
         return true;
     if (m_portFailed)
         return false;
-    if (m_portFromDefault) {
-        m_op.setLine(0); // said of the run
-        m_op.error("tavrel-cli: no --port and no TAVREL_PORT given: using the emulator");
-        m_op.setLine(m_line);
-        m_portFromDefault = false;
-    }
+    sayDefaultPort();
     m_op.beginCommand();
     if (m_link.openAndReport(m_op)) {
         m_op.beginCommand(); // the open's own status is not printed
@@ -117,6 +126,15 @@ bool CliRunner::ensurePort()
             m_op.error("tavrel-cli: " + line);
     m_op.endCommand(); // the reason is printed
     return false;
+}
+
+std::string CliRunner::emulatorLink(std::string& error)
+{
+    if (m_link.portText() == EmulatorPort::kNewName) // the run's own, started when not yet
+        return ensurePort() ? m_emulatorLink : std::string();
+    sayDefaultPort();
+    const std::optional<LinkPlace> place = LinkPlace::forUser(error);
+    return place ? place->address : std::string();
 }
 
 bool CliRunner::refuseFlagWords(const CliCommand& command, const std::vector<std::string>& args)
@@ -153,6 +171,8 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
 {
     CommandContext ctx{m_link.port(), m_clock, m_op};
     CliEnv env{ctx, m_op, m_state, command.name};
+    env.portText = m_link.portText();
+    env.emulatorLink = [this](std::string& error) { return emulatorLink(error); };
     m_op.beginCommand();
     m_op.setValueMarkers(valueMarkers(command.name));
     const long long sentBefore = m_sent;
@@ -178,7 +198,7 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
             outcome = Outcome::Failed; // acknowledged, but the value cannot be (a 10-bit ADC)
     }
     m_op.endCommand(!readsValues(command.name) || values.has_value());
-    const int exit = commandExit(outcome, line);
+    const int exit = env.unreachable ? static_cast<int>(kExitUsage) : commandExit(outcome, line);
     printResult(command.name, given, m_sent - sentBefore, values, exit);
     return exit;
 }

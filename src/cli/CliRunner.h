@@ -53,6 +53,10 @@ private:
     int runScript(std::istream& in, const std::string& name);
     // Opens the port the first time a command needs it.
     bool ensurePort();
+    // Says once that the port is the emulator because none was given.
+    void sayDefaultPort();
+    // Where the link of the emulator on the run's port is (see CliEnv).
+    std::string emulatorLink(std::string& error);
     // Whether the trace could not be written; says so once.
     bool traceFailed();
 
@@ -66,6 +70,7 @@ private:
     CliState m_state;
     std::vector<CliCommand> m_commands;
     bool m_portFailed = false;
+    std::string m_emulatorLink;     // the emulator's link, once its port is open
     bool m_json = false;            // --json: JSON Lines instead of the text
     bool m_failFast = false;        // --fail-fast: a script stops at its first failure
     bool m_portFromDefault = false; // neither --port nor TAVREL_PORT: say so once

@@ -47,6 +47,13 @@ public:
     const CommandRecord& record() const { return m_record; }
     // JSON results: nothing of the command's own is printed, only recorded.
     void setRecordOnly(bool on) { m_recordOnly = on; }
+    bool recordOnly() const { return m_recordOnly; }
+    // Keeps a text for the command's result as a viewer would, never shown
+    // (what a command printed in its own form).
+    void keepViewer(const std::string& title, const std::string& text)
+    {
+        m_record.viewers.emplace_back(title, text);
+    }
     // The script line running (0: none): errors then begin "line N: ".
     void setLine(int line) { m_line = line; }
     // Whether error() was called since the command began.

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace tavrel::emulator {
@@ -26,6 +27,17 @@ AdcPanel::AdcPanel(module::Module& module, QWidget* parent)
     auto* grid = new QGridLayout(this);
     for (int channel = 0; channel < 4; ++channel)
         addRow(channel, grid);
+}
+
+void AdcPanel::showModule()
+{
+    for (int channel = 0; channel < 4; ++channel) {
+        QSpinBox* value = m_rows[static_cast<std::size_t>(channel)].value;
+        if (value->value() != m_module.adc(channel)) {
+            const QSignalBlocker quiet(value); // showing is not setting
+            value->setValue(m_module.adc(channel));
+        }
+    }
 }
 
 void AdcPanel::addRow(int channel, QGridLayout* grid)

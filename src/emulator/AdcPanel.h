@@ -26,6 +26,8 @@ public:
     static constexpr int kMaxPeriodMs = 600'000;
 
     explicit AdcPanel(module::Module& module, QWidget* parent = nullptr);
+    // Shows the fixed values the module has now, where something else set them.
+    void showModule();
 
 private:
     struct Row {

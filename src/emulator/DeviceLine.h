@@ -14,5 +14,7 @@ namespace tavrel::emulator {
 // the reason in `error`, also for a line this system does not have.
 std::unique_ptr<Line> openDeviceLine(const EmulatorOptions& options, std::string& address,
                                      std::string& error);
+// The control desk's line beside a local socket (--local) at `path`.
+std::unique_ptr<Line> openLocalControlLine(const std::string& path, std::string& error);
 
 } // namespace tavrel::emulator

@@ -24,4 +24,9 @@ std::unique_ptr<Line> openDeviceLine(const EmulatorOptions& options, std::string
     return nullptr;
 }
 
+std::unique_ptr<Line> openLocalControlLine(const std::string& path, std::string& error)
+{
+    return LocalLine::create(path, error, SocketLine::Client::Control);
+}
+
 } // namespace tavrel::emulator

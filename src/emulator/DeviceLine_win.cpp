@@ -22,4 +22,10 @@ std::unique_ptr<Line> openDeviceLine(const EmulatorOptions& options, std::string
     return com;
 }
 
+std::unique_ptr<Line> openLocalControlLine(const std::string& path, std::string& error)
+{
+    error = "--local: Windows has no local sockets here; use --local-tcp FILE (" + path + ")";
+    return nullptr;
+}
+
 } // namespace tavrel::emulator

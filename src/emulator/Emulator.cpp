@@ -3,9 +3,12 @@
 #include "DeviceLine.h"
 #include "ParentWatch.h"
 #include "ScreenImage.h"
+#include "SocketWatch.h"
 #include "TcpLine.h"
 #include "TokenLine.h"
+#include "emulatorlink/LinkHello.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -24,20 +27,6 @@ std::int64_t nowNs()
 std::int64_t nowMs()
 {
     return nowNs() / 1'000'000;
-}
-
-// Replaces the notifier when the watched descriptor changed.
-void watch(std::unique_ptr<QSocketNotifier>& notifier, int fd, QSocketNotifier::Type type,
-           QObject* owner, void (Emulator::*slot)())
-{
-    if (notifier && notifier->socket() == fd)
-        return;
-    notifier.reset();
-    if (fd < 0)
-        return;
-    notifier = std::make_unique<QSocketNotifier>(fd, type);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, owner,
-                     [owner, slot] { (static_cast<Emulator*>(owner)->*slot)(); });
 }
 
 } // namespace
@@ -99,7 +88,7 @@ bool Emulator::start(std::string& error)
     connect(&m_signals, &SignalWatch::endAsked, this, [] { QCoreApplication::quit(); });
     connect(&m_signals, &SignalWatch::screenshotAsked, this, &Emulator::writeScreenshot);
 
-    if (!openLine(error))
+    if (!openLine(error) || !openControl(error))
         return false;
     m_line->setWakeUp([this] { lineReadable(); });
     updatePacing();
@@ -128,6 +117,34 @@ bool Emulator::openLine(std::string& error)
     }
     m_line = openDeviceLine(m_options, m_address, error);
     return m_line && (m_options.link.empty() || makeLink(error));
+}
+
+bool Emulator::openControl(std::string& error)
+{
+    if (m_options.local.empty())
+        return true;
+    const std::string address = link::controlAddress(m_options.local);
+    std::unique_ptr<Line> line =
+        m_options.localTcp
+            ? std::unique_ptr<Line>(TokenLine::create(address, error, SocketLine::Client::Control))
+            : openLocalControlLine(address, error);
+    if (!line)
+        return false;
+    ControlRequests requests(*m_module, [this] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!screenImage(m_module->screen()).save(&buffer, "PNG"))
+            return std::string();
+        return png.toStdString();
+    });
+    m_control = std::make_unique<ControlDesk>(std::move(line), std::move(requests));
+    m_control->onUse = [this] {
+        m_idle.used(nowMs());
+        emit changed();
+    };
+    m_control->onStop = [] { QCoreApplication::quit(); };
+    return true;
 }
 
 bool Emulator::makeLink(std::string& error)
@@ -213,6 +230,8 @@ void Emulator::tick()
 {
     const std::int64_t now = nowMs();
     m_module->tick(now);
+    if (m_control)
+        m_control->tick(now);
     if (m_line->attached())
         m_idle.used(now);
     else if (m_idle.expired(now))
@@ -235,13 +254,14 @@ void Emulator::updatePacing()
 
 void Emulator::rewatch()
 {
-    watch(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this, &Emulator::lineReadable);
+    watchSocket(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this,
+                [this] { lineReadable(); });
     if (m_readNotifier)
         m_readNotifier->setEnabled(m_traffic.wantsInput());
-    watch(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
-          &Emulator::lineAcceptable);
-    watch(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
-          &Emulator::lineWritable);
+    watchSocket(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
+                [this] { lineAcceptable(); });
+    watchSocket(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
+                [this] { lineWritable(); });
     // A line without descriptors keeps what arrived while the module had no
     // room: it is read as soon as there is.
     if (!m_readSoon && m_traffic.wantsInput() && m_line->inputWaiting()) {
@@ -280,6 +300,7 @@ void Emulator::finish()
     m_readNotifier.reset();
     m_writeNotifier.reset();
     m_acceptNotifier.reset();
+    m_control.reset();
     m_line.reset();
     if (!m_options.link.empty()) {
         std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardFolder.h"
+#include "ControlDesk.h"
 #include "EmulatorOptions.h"
 #include "IdleWatch.h"
 #include "Line.h"
@@ -54,6 +55,8 @@ signals:
 private:
     bool openLine(std::string& error);
     bool makeLink(std::string& error);
+    // The control desk beside the local link, when there is one.
+    bool openControl(std::string& error);
     void lineAcceptable();
     void lineReadable();
     void tick();
@@ -69,6 +72,7 @@ private:
     CardFolder m_card;
     std::unique_ptr<module::Module> m_module;
     std::unique_ptr<Line> m_line;
+    std::unique_ptr<ControlDesk> m_control;
     Traffic m_traffic;
     std::string m_address;
     long m_received = 0;         // bytes from the line so far, for hangup-after

@@ -54,7 +54,8 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
         left->addStretch();
         auto* panel = new QGridLayout;
         panel->addLayout(left, 0, 0);
-        panel->addWidget(new AdcPanel(m_module, this), 0, 1);
+        m_adc = new AdcPanel(m_module, this);
+        panel->addWidget(m_adc, 0, 1);
         panel->addWidget(m_backlight, 1, 0);
         panel->addWidget(makeSpeed(atLineRate), 1, 1);
         panel->addWidget(makeCard(cardFolder, true), 2, 0, 1, 2);
@@ -66,7 +67,8 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
         auto* side = new QVBoxLayout;
         side->addWidget(makePins());
         side->addWidget(makeTone());
-        side->addWidget(new AdcPanel(m_module, this));
+        m_adc = new AdcPanel(m_module, this);
+        side->addWidget(m_adc);
         side->addWidget(makeSpeed(atLineRate));
         side->addWidget(makeCard(cardFolder, false));
         side->addWidget(m_backlight);
@@ -183,6 +185,7 @@ QWidget* EmulatorWindow::makeSpeed(bool atLineRate)
 
 void EmulatorWindow::refresh()
 {
+    m_adc->showModule(); // the channels are set from outside too (a rig's control client)
     refreshPins();
     refreshTone();
     m_backlight->setText(QString("Backlight: %1 / 255").arg(m_module.dac(0)));

@@ -36,6 +36,8 @@ struct EmulatorLayout {
     bool panelBelow = false; // the panel under the screen, else beside it
 };
 
+class AdcPanel;
+
 // The emulator's window: the screen, the eight free pins (an input can be set
 // high or low, or made to toggle at a chosen period), the last tone, the four
 // ADC channels (fixed, or moving as a sine or noise), the card's folder (with
@@ -78,6 +80,7 @@ private:
 
     module::Module& m_module;
     ScreenView* m_screen;
+    AdcPanel* m_adc = nullptr;
     std::array<QCheckBox*, 8> m_pins{};
     QComboBox* m_togglePin = nullptr;
     QSpinBox* m_togglePeriod = nullptr;

@@ -15,7 +15,8 @@ class LocalLine : public SocketLine {
 public:
     // Null with the reason in `error`, also when another emulator already
     // serves `path`; a stale socket left by an emulator that ended is replaced.
-    static std::unique_ptr<LocalLine> create(const std::string& path, std::string& error);
+    static std::unique_ptr<LocalLine> create(const std::string& path, std::string& error,
+                                             Client client = Client::Line);
     ~LocalLine() override;
 
     long clientBaud() const override { return m_baud; }
@@ -35,6 +36,7 @@ private:
     std::string m_hello; // the hello line so far
     bool m_helloDone = false;
     long m_baud = 0;
+    Client m_client = Client::Line;
 };
 
 } // namespace tavrel::emulator

@@ -37,7 +37,8 @@ bool served(const sockaddr_un& addr)
 
 } // namespace
 
-std::unique_ptr<LocalLine> LocalLine::create(const std::string& path, std::string& error)
+std::unique_ptr<LocalLine> LocalLine::create(const std::string& path, std::string& error,
+                                             Client client)
 {
     sockaddr_un addr{};
     if (!addressOf(path, addr)) {
@@ -65,8 +66,9 @@ std::unique_ptr<LocalLine> LocalLine::create(const std::string& path, std::strin
             ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<LocalLine>(
-        new LocalLine(fd, path, static_cast<unsigned long>(st.st_ino)));
+    std::unique_ptr<LocalLine> line(new LocalLine(fd, path, static_cast<unsigned long>(st.st_ino)));
+    line->m_client = client;
+    return line;
 }
 
 LocalLine::~LocalLine()
@@ -99,7 +101,7 @@ bool LocalLine::preambleDone(int fd)
     if (got == Preamble::More)
         return false;
     const std::optional<long> baud =
-        got == Preamble::Done ? link::parseHello(m_hello) : std::nullopt;
+        got == Preamble::Done ? helloOf(m_client, m_hello) : std::nullopt;
     if (!baud) {
         hangUp(); // not a client of ours, or it left
         return false;

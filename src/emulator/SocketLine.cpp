@@ -1,6 +1,7 @@
 #include "SocketLine.h"
 
 #include "SocketIo.h"
+#include "emulatorlink/LinkHello.h"
 
 #include <cstring>
 
@@ -73,6 +74,13 @@ SocketLine::Preamble SocketLine::takePreambleLine(int fd, std::string& line, std
     if (!end)
         return line.size() >= max ? Preamble::Bad : Preamble::More;
     return Preamble::Done;
+}
+
+std::optional<long> SocketLine::helloOf(Client client, const std::string& line)
+{
+    if (client == Client::Line)
+        return link::parseHello(line);
+    return line == link::kControlHello ? std::optional<long>(0) : std::nullopt;
 }
 
 void SocketLine::hangUp()

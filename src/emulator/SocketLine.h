@@ -2,6 +2,7 @@
 
 #include "Line.h"
 
+#include <optional>
 #include <string>
 
 namespace tavrel::emulator {
@@ -11,6 +12,10 @@ namespace tavrel::emulator {
 // read, so nothing a refused client sent ever reaches the module.
 class SocketLine : public Line {
 public:
+    // Who the line serves: the module's line client, or a control client of
+    // the control desk (which says a hello of its own).
+    enum class Client { Line, Control };
+
     ~SocketLine() override;
 
     int readFd() const override { return m_client; }
@@ -37,6 +42,9 @@ protected:
     // its line end), never a byte beyond it; Bad when the line grows past
     // `max` bytes or the client left.
     static Preamble takePreambleLine(int fd, std::string& line, std::size_t max);
+    // The rate a hello line names (0 for a control client's hello); nullopt
+    // when it is not the hello of `client`.
+    static std::optional<long> helloOf(Client client, const std::string& line);
 
 private:
     int m_listen;

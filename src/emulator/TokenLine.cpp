@@ -24,7 +24,8 @@ bool sameSecret(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::string& error)
+std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::string& error,
+                                             Client client)
 {
     if (const auto old = link::parseAddressFile(fileText(file));
         old && socketio::answersOnLoopback(old->port)) {
@@ -49,6 +50,7 @@ std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::strin
     std::unique_ptr<TokenLine> line(new TokenLine(fd, file, text));
     line->m_token = address.token;
     line->m_welcome = link::tcpWelcome(address);
+    line->m_client = client;
     return line;
 }
 
@@ -80,7 +82,7 @@ bool TokenLine::preambleDone(int fd)
         if (w == static_cast<long>(m_welcome.size())) // an empty socket takes it whole
             return preambleDone(fd);
     } else if (got == Preamble::Done && m_greeted) {
-        if (const std::optional<long> baud = link::parseHello(m_line)) {
+        if (const std::optional<long> baud = helloOf(m_client, m_line)) {
             m_baud = *baud;
             m_helloDone = true;
             return true;

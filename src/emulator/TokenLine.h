@@ -18,7 +18,8 @@ class TokenLine : public SocketLine {
 public:
     // Null with the reason in `error`, also when another emulator already
     // serves the port the file names; a file left by one that ended is replaced.
-    static std::unique_ptr<TokenLine> create(const std::string& file, std::string& error);
+    static std::unique_ptr<TokenLine> create(const std::string& file, std::string& error,
+                                             Client client = Client::Line);
     ~TokenLine() override;
 
     long clientBaud() const override { return m_baud; }
@@ -41,6 +42,7 @@ private:
     bool m_greeted = false;
     bool m_helloDone = false;
     long m_baud = 0;
+    Client m_client = Client::Line;
 };
 
 } // namespace tavrel::emulator

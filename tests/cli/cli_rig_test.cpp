@@ -99,6 +99,26 @@ TEST(CliJson, EachCommandGivesOneObjectWithValuesOnlyWhenTheAnswerIsValid)
          R"({"files":[{"name":"A.TXT","size":10}]})",
          0},
         {{"sd-dir"}, {}, "null", "[\"No listing (the module did not answer)\"]", "null", 3},
+        // sd-ls gives the same files as sd-dir, and nothing but its object
+        {{"sd-ls"},
+         {'A', '.', 'T', 'X', 'T', ' ', ' ', '1', '0', '\r', '\n', 'B', ' ', '0', 0},
+         "null",
+         "null",
+         R"({"files":[{"name":"A.TXT","size":10},{"name":"B","size":0}]})",
+         0},
+        {{"sd-ls", "--json"},
+         {'A', '.', 'T', 'X', 'T', ' ', ' ', '1', '0', '\r', '\n', 0},
+         "null",
+         "null",
+         R"({"files":[{"name":"A.TXT","size":10}]})",
+         0},
+        {{"sd-ls"}, {}, "null", "null", "null", 3},
+        {{"sd-ls"},
+         {'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 's', 't', 0},
+         "null",
+         "null",
+         "null",
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command[0] + " answered " + std::to_string(c.answer.size()) + " bytes");

@@ -3,13 +3,11 @@
 // faulty one.
 
 #include "EmulatorProcess.h"
+#include "JsonLines.h"
 #include "RunProgram.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace tavrel::test {
 namespace {
@@ -34,15 +32,6 @@ const char* const kRigScript = "\xEF\xBB\xBF# a rig's check of one module\n"
                                "expect-adc 0 2000 3000\n"
                                "print-text 0 0 \"done\"\n"
                                "device-info\n";
-
-std::vector<QJsonObject> jsonLines(const std::string& text)
-{
-    std::vector<QJsonObject> objects;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        objects.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    return objects;
-}
 
 TEST(CliRigE2E, aScriptWithExpectationsIsReadFromJsonAloneAndNamesItsFailingLine)
 {

@@ -8,6 +8,7 @@ found by accessible name with real X input, and reads the status window back.
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 
@@ -302,6 +303,25 @@ def monitor_runs(desktop, bin_dir):
     console.require_alive("after the monitor stopped")
 
 
+# --- a rig's control client and the emulator's window -----------------------
+def emulator_set_shows(desktop, bin_dir):
+    """tavrel-cli's emulator-set, while the console holds the line, shows in
+    the emulator's window: the ADC channel's box and the pin's box."""
+    _, emulator = opened(desktop, bin_dir, line_rate=False)
+    for words in (["adc", "1", "321"], ["pin", "P17", "high"]):
+        done = subprocess.run([os.path.join(bin_dir, "tavrel-cli"), "--port", "emulator",
+                               "emulator-set", *words], env=desktop.env, capture_output=True,
+                              text=True, timeout=20)
+        if done.returncode != 0:
+            raise CaseFailed(f"emulator-set {' '.join(words)} exited {done.returncode}: "
+                             f"{done.stderr.strip()}")
+    channel = tree.wait_control(lambda: emulator, "CH1 Accel X")
+    wait_for("the window shows 321 on CH1",
+             lambda: tree.text_of(channel) == "321" or tree.value_of(channel) == 321, 5)
+    pin = tree.wait_control(lambda: emulator, "P17 in")
+    wait_for("the window shows P17 high", lambda: tree.is_checked(pin), 5)
+
+
 CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
@@ -317,6 +337,7 @@ CASES = {
     "card_window_erases": ((1600, 1000), card_window_erases),
     "monitor_runs": ((1600, 1000), monitor_runs),
     "emulator_adc_moves": ((1600, 1000), emulator_adc_moves),
+    "emulator_set_shows_in_window": ((1600, 1000), emulator_set_shows),
 }
 
 

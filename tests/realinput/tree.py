@@ -115,6 +115,13 @@ def text_of(node):
         return None
 
 
+def value_of(node):
+    try:
+        return node.queryValue().currentValue
+    except Exception:
+        return None
+
+
 def is_checked(node):
     try:
         return node.getState().contains(pyatspi.STATE_CHECKED)

@@ -87,10 +87,14 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
         error = {OpenStep::Create, why};
         return nullptr;
     }
+    const auto made = [&](LinkSocket::Result& r) {
+        auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
+        port->m_linkAddress = place->address;
+        return port;
+    };
     LinkSocket::Result r = connectAt(place->address, baudText, error);
     if (r.status != LinkSocket::Status::Absent)
-        return r.socket ? std::make_unique<EmulatorPort>(std::move(r.socket), machineClock())
-                        : nullptr;
+        return r.socket ? made(r) : nullptr;
 
     // None runs: start one, unless another client is starting it right now.
     const std::unique_ptr<StartLock> lock = StartLock::take(place->folder, kStartTimeoutMs * 2);
@@ -115,7 +119,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
             error = {OpenStep::Create, kCannotStart + r.cause};
         return nullptr;
     }
-    return std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
+    return made(r);
 }
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,
@@ -156,6 +160,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
     auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
     port->m_child = std::move(child);
     port->m_freshPlace = *place;
+    port->m_linkAddress = place->address;
     return port;
 }
 

@@ -64,6 +64,8 @@ public:
 
     // The emulator's process.
     long pid() const { return m_link->peerPid(); }
+    // Where its link is (its control desk is beside it).
+    const std::string& linkAddress() const { return m_linkAddress; }
 
 private:
     static std::unique_ptr<EmulatorPort> attachStarting(const std::string& program,
@@ -77,6 +79,7 @@ private:
     Clock& m_clock;
     std::unique_ptr<ChildProcess> m_child; // "emulator:new" only
     LinkPlace m_freshPlace;                // "emulator:new" only
+    std::string m_linkAddress;
 };
 
 } // namespace tavrel

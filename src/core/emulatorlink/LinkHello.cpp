@@ -34,6 +34,11 @@ std::optional<long> parseHello(std::string_view line)
     return baud;
 }
 
+std::string controlAddress(const std::string& linkAddress)
+{
+    return linkAddress + ".control";
+}
+
 std::string addressFileText(const TcpAddress& address)
 {
     return std::to_string(address.port) + " " + address.token + " " + address.proof + "\n";

@@ -19,6 +19,17 @@ std::string helloLine(long baud);
 // The rate a hello line (without its line end) names; nullopt when it is not one.
 std::optional<long> parseHello(std::string_view line);
 
+// The emulator's control desk: a second address beside the link's, in the
+// same private folder and with the same checks (on Windows a file of its own
+// with its own port and tokens). A control client says kControlHello instead
+// of the link's hello; then each request is a line ("set adc 1 512", "set pin
+// 16 high", "screenshot", "stop") answered by a line, "ok" or "error TEXT";
+// "screenshot" is answered "ok N" and N bytes of PNG. The desk never touches
+// the module's byte stream.
+inline constexpr std::string_view kControlHello = "tavrel-control 1";
+inline constexpr std::size_t kMaxControlLine = 128; // a request or an answer line
+std::string controlAddress(const std::string& linkAddress);
+
 // Where the system has no local sockets (Windows), the link is a TCP port on
 // 127.0.0.1. The emulator writes its port and two random tokens to a file
 // only the user can read ("PORT TOKEN PROOF\n"). A client first sends TOKEN

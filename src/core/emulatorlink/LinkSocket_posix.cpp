@@ -101,11 +101,28 @@ bool sendAll(int fd, const std::string& text)
     return true;
 }
 
+LinkSocket::Result connectWith(const std::string& address, const std::string& hello,
+                               int welcomeTimeoutMs);
+
 } // namespace
 
 LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, int welcomeTimeoutMs)
 {
-    Result result;
+    return connectWith(address, link::helloLine(baud), welcomeTimeoutMs);
+}
+
+LinkSocket::Result LinkSocket::connectControl(const std::string& address, int welcomeTimeoutMs)
+{
+    return connectWith(address, std::string(link::kControlHello) + "\n", welcomeTimeoutMs);
+}
+
+namespace {
+
+LinkSocket::Result connectWith(const std::string& address, const std::string& hello,
+                               int welcomeTimeoutMs)
+{
+    using Status = LinkSocket::Status;
+    LinkSocket::Result result;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (address.size() >= sizeof addr.sun_path) {
@@ -136,7 +153,7 @@ LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, in
         return result;
     }
     result.status = awaitWelcome(fd, welcomeTimeoutMs, result.cause);
-    if (result.status == Status::Connected && !sendAll(fd, link::helloLine(baud)))
+    if (result.status == Status::Connected && !sendAll(fd, hello))
         result.status = Status::InUse;
     if (result.status != Status::Connected) {
         ::close(fd);
@@ -145,5 +162,7 @@ LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, in
     result.socket = std::make_unique<PosixLinkSocket>(fd, static_cast<long>(peer.pid));
     return result;
 }
+
+} // namespace
 
 } // namespace tavrel

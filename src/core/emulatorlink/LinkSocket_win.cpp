@@ -172,11 +172,29 @@ SOCKET connectLoopback(int port, LinkSocket::Result& result)
     return s;
 }
 
+LinkSocket::Result connectWith(const std::string& address, const std::string& hello, long baud,
+                               int welcomeTimeoutMs);
+
 } // namespace
 
 LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, int welcomeTimeoutMs)
 {
-    Result result;
+    return connectWith(address, link::helloLine(baud), baud, welcomeTimeoutMs);
+}
+
+LinkSocket::Result LinkSocket::connectControl(const std::string& address, int welcomeTimeoutMs)
+{
+    // The control desk's answers are read as they come: no pacing to tell.
+    return connectWith(address, std::string(link::kControlHello) + "\n", 115200, welcomeTimeoutMs);
+}
+
+namespace {
+
+LinkSocket::Result connectWith(const std::string& address, const std::string& hello, long baud,
+                               int welcomeTimeoutMs)
+{
+    using Status = LinkSocket::Status;
+    LinkSocket::Result result;
     std::string text;
     DWORD err = 0;
     if (!readLinkFile(address, text, err)) {
@@ -204,7 +222,7 @@ LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, in
         result.status = Status::InUse;
     else
         result.status = awaitWelcome(s, link::tcpWelcome(*at), until, result.cause);
-    if (result.status == Status::Connected && !sendAll(s, link::helloLine(baud), until))
+    if (result.status == Status::Connected && !sendAll(s, hello, until))
         result.status = Status::InUse;
     if (result.status != Status::Connected) {
         ::closesocket(s);
@@ -213,5 +231,7 @@ LinkSocket::Result LinkSocket::connect(const std::string& address, long baud, in
     result.socket = std::make_unique<WinLinkSocket>(s, baud);
     return result;
 }
+
+} // namespace
 
 } // namespace tavrel

@@ -1,0 +1,184 @@
+#include "CliCommand.h"
+
+#include "emulatorlink/EmulatorControl.h"
+#include "emulatorlink/EmulatorPort.h"
+#include "files/AtomicFile.h"
+
+#include <functional>
+#include <optional>
+
+namespace tavrel {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr int kStopWaitMs = 5000;
+
+// A whole number from first to last, in plain digits.
+std::optional<int> numberIn(const std::string& text, int first, int last)
+{
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int v = std::stoi(text);
+    return v >= first && v <= last ? std::optional<int>(v) : std::nullopt;
+}
+
+// "P16" to "P23", or the bare number.
+std::optional<int> pinIn(const std::string& text)
+{
+    const bool named = !text.empty() && (text[0] == 'P' || text[0] == 'p');
+    return numberIn(named ? text.substr(1) : text, 16, 23);
+}
+
+// The control desk of the run's emulator; null when there is none, with the
+// reason said (exit 1) or the port refused (exit 2).
+std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::string& link)
+{
+    refusal = Outcome::Failed;
+    if (!EmulatorPort::isEmulatorName(env.portText)) {
+        refusal = argumentError(env, env.command +
+                                         " works only on the ports emulator and "
+                                         "emulator:new, not on " +
+                                         env.portText);
+        return nullptr;
+    }
+    std::string why;
+    link = env.emulatorLink ? env.emulatorLink(why) : std::string();
+    EmulatorControl::Reach how = EmulatorControl::Reach::Failed;
+    std::unique_ptr<EmulatorControl> desk =
+        link.empty() ? nullptr : EmulatorControl::reach(link, env.ctx.clock, how, why);
+    if (desk)
+        return desk;
+    if (how == EmulatorControl::Reach::Absent)
+        why = "no lasting emulator is running (any other command on --port emulator starts one)";
+    if (!why.empty())
+        env.op.error("tavrel-cli: " + why);
+    env.unreachable = true;
+    return nullptr;
+}
+
+// Runs `use` on the desk of the run's emulator, or says why there is none.
+Outcome withDesk(CliEnv& env,
+                 const std::function<Outcome(EmulatorControl&, const std::string& link)>& use)
+{
+    Outcome refusal = Outcome::Failed;
+    std::string link;
+    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
+    return desk ? use(*desk, link) : refusal;
+}
+
+// The status text of a request done: what was asked, then the verdict.
+Outcome answered(CliEnv& env, const std::string& request, bool ok, const std::string& answer,
+                 const std::string& error, const std::string& verdict)
+{
+    if (!ok) {
+        env.op.setStatus("Emulator control: " + request + "\r\n> " + error);
+        return Outcome::Failed;
+    }
+    if (answer.compare(0, 6, "error ") == 0) { // the emulator refused it; nothing changed
+        env.op.setStatus("Emulator control: " + request + "\r\n> Refused by the emulator");
+        env.op.error("tavrel-cli: " + answer.substr(6));
+        return Outcome::Refused;
+    }
+    if (answer.compare(0, 2, "ok") != 0) {
+        env.op.setStatus("Emulator control: " + request +
+                         "\r\n> The module emulator's answer is not a control answer.");
+        return Outcome::Failed;
+    }
+    env.op.setStatus("Emulator control: " + request + "\r\n> " + verdict);
+    return Outcome::Done;
+}
+
+Outcome runSet(const Args& args, CliEnv& env)
+{
+    std::string request;
+    if (args.size() == 3 && args[0] == "adc") {
+        const std::optional<int> ch = numberIn(args[1], 0, 3);
+        const std::optional<int> v = numberIn(args[2], 0, 1023);
+        if (!ch || !v)
+            return argumentError(env, "emulator-set adc takes CHANNEL 0 to 3 and VALUE 0 to "
+                                      "1023, not " +
+                                          args[1] + " " + args[2]);
+        request = "set adc " + std::to_string(*ch) + " " + std::to_string(*v);
+    } else if (args.size() == 3 && args[0] == "pin") {
+        const std::optional<int> pin = pinIn(args[1]);
+        if (!pin || (args[2] != "low" && args[2] != "high"))
+            return argumentError(env, "emulator-set pin takes PIN P16 to P23 and low or high, "
+                                      "not " +
+                                          args[1] + " " + args[2]);
+        request = "set pin " + std::to_string(*pin) + " " + args[2];
+    } else {
+        return argumentError(env, "emulator-set takes adc CHANNEL VALUE, or pin PIN low|high");
+    }
+    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+        std::string answer;
+        std::string error;
+        const bool ok = desk.ask(request, answer, error);
+        return answered(env, request, ok, answer, error, "Emulator input set");
+    });
+}
+
+// Takes the screen and writes it to `file` in this process, whole or not at all.
+Outcome screenshotTo(const std::string& file, EmulatorControl& desk, CliEnv& env)
+{
+    std::string answer;
+    std::string png;
+    std::string error;
+    bool ok = desk.askData("screenshot", answer, png, error);
+    if (ok && !png.empty() && png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+        ok = false;
+        error = "The module emulator's screenshot is not a PNG picture.";
+    }
+    if (ok && !png.empty()) {
+        const SaveResult saved =
+            saveFileAtomically(file, std::vector<std::uint8_t>(png.begin(), png.end()));
+        if (!saved.ok()) {
+            env.op.error("tavrel-cli: " + file + ": " +
+                         (saved.cause.empty() ? "it cannot be written" : saved.cause));
+            ok = false;
+            error = "The screenshot could not be written to " + file + ".";
+        }
+    }
+    return answered(env, "screenshot", ok, answer, error,
+                    "Screenshot written to " + file + " (" + std::to_string(png.size()) +
+                        " bytes)");
+}
+
+Outcome runScreenshot(const Args& args, CliEnv& env)
+{
+    if (args.size() != 1)
+        return argumentError(env, "emulator-screenshot takes OUT.png");
+    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+        return screenshotTo(args[0], desk, env);
+    });
+}
+
+Outcome runStop(const Args& args, CliEnv& env)
+{
+    if (!args.empty())
+        return argumentError(env, "emulator-stop takes no arguments");
+    return withDesk(env, [&](EmulatorControl& desk, const std::string& link) {
+        std::string answer;
+        std::string error;
+        bool ok = desk.ask("stop", answer, error);
+        if (ok && answer == "ok" && !desk.waitEnded(link, kStopWaitMs)) {
+            ok = false;
+            error = "The module emulator did not end within " + std::to_string(kStopWaitMs / 1000) +
+                    " seconds.";
+        }
+        return answered(env, "stop", ok, answer, error, "Emulator stopped");
+    });
+}
+
+} // namespace
+
+void addEmulatorCommands(std::vector<CliCommand>& commands)
+{
+    commands.push_back({"emulator-set", "adc CHANNEL VALUE | pin PIN low|high", false, runSet});
+    commands.push_back({"emulator-screenshot", "OUT.png", false, runScreenshot});
+    commands.push_back({"emulator-stop", "", false, runStop});
+}
+
+} // namespace tavrel
