@@ -377,9 +377,10 @@ TEST(CliRunner, ATraceThatCannotBeWrittenEndsTheRunWith1NamingTheFile)
     EXPECT_EQ(cli.run({"--trace", "/dev/full", "--script", script}), 1);
     EXPECT_EQ(cli.port.writes().size(), 1u);
     // A line of its own, whether or not a line about the default port came first.
-    EXPECT_NE(
-        ("\n" + cli.stderrText()).find("\ntavrel-cli: cannot write the trace file /dev/full: "),
-        std::string::npos)
+    EXPECT_NE(std::string("\n")
+                  .append(cli.stderrText())
+                  .find("\ntavrel-cli: cannot write the trace file /dev/full: "),
+              std::string::npos)
         << cli.stderrText();
 }
 
