@@ -55,6 +55,15 @@ check "tavrel-cli.exe emulator-stop ends the emulator and removes its link files
 out=$(cli_on emulator emulator-stop) && status=0 || status=$?
 [ "$status" -eq 1 ] && [ "$(windows_emulators)" -eq 0 ]
 check "emulator-stop with no emulator running exits 1 and starts none" $?
+# A module of one run (emulator:new) is asked to end through its desk when the
+# run ends, so its own card and link folders go with it.
+temp_dir=$(winepath -u "$(wine cmd /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')")
+run_leftovers() { find "$temp_dir" -maxdepth 1 \( -name 'tavrel-sd-*' -o -name 'tavrel-new-*' \) | wc -l; }
+leftovers_before=$(run_leftovers)
+out=$(cli_on emulator:new clear-screen) && status=0 || status=$?
+[ "$status" -eq 0 ] && [ "$(run_leftovers)" -eq "$leftovers_before" ] &&
+    [ "$(windows_emulators)" -eq 0 ]
+check "tavrel-cli.exe on emulator:new leaves no card or link folder of its module behind" $?
 end_windows_emulators
 # An emulator ended by force leaves its link file: gone first, so the wait
 # below is for the next emulator's own.

@@ -1,5 +1,6 @@
 #include "emulatorlink/EmulatorPort.h"
 
+#include "emulatorlink/EmulatorControl.h"
 #include "emulatorlink/EmulatorProgram.h"
 #include "emulatorlink/ExecutableFolder.h"
 #include "protocol/Numbers.h"
@@ -172,8 +173,21 @@ EmulatorPort::EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock)
 EmulatorPort::~EmulatorPort()
 {
     m_link.reset();
-    m_child.reset(); // a module of one run ends with its port
+    if (m_child)
+        endChild(); // a module of one run ends with its port
     m_freshPlace.remove();
+}
+
+void EmulatorPort::endChild()
+{
+    EmulatorControl::Reach how = EmulatorControl::Reach::Failed;
+    std::string error;
+    std::unique_ptr<EmulatorControl> desk =
+        EmulatorControl::reach(m_linkAddress, m_clock, how, error);
+    std::string answer;
+    if (desk && desk->ask("stop", answer, error) && answer == "ok")
+        desk->waitEnded(m_linkAddress, kChildEndWaitMs);
+    m_child.reset();
 }
 
 int EmulatorPort::read(std::uint8_t* buf, int n)

@@ -19,6 +19,7 @@ namespace tavrel {
 //     port only; it ends when the port closes.
 class EmulatorPort : public Port {
 public:
+    static constexpr int kChildEndWaitMs = 2000;
     static constexpr const char* kName = "emulator";
     static constexpr const char* kNewName = "emulator:new";
     static constexpr int kStartTimeoutMs = 5000;
@@ -72,6 +73,10 @@ private:
                                                         const std::string& baudText, bool headless,
                                                         const std::string& beside,
                                                         OpenError& error);
+    // Asks a module of one run to end through its control desk, so that it
+    // removes its card and link files itself (Windows can end a program only
+    // abruptly), then ends it anyway.
+    void endChild();
     static LinkSocket::Result connectAt(const std::string& address, const std::string& baudText,
                                         OpenError& error);
 
