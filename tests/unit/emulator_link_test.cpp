@@ -82,11 +82,11 @@ TEST(LinkHello, anythingElseIsNotAHello)
 }
 
 // A link whose unread count follows a script on the virtual clock: `queued`
-// bytes, of which the emulator takes `perMs` each millisecond.
+// bytes, of which the emulator takes `perSecond` each second.
 class ScriptedLink : public LinkSocket {
 public:
-    ScriptedLink(VirtualClock& clock, long queued, long perMs)
-        : m_clock(clock), m_start(clock.nowMs()), m_queued(queued), m_perMs(perMs)
+    ScriptedLink(VirtualClock& clock, long queued, long perSecond)
+        : m_clock(clock), m_start(clock.nowUs()), m_queued(queued), m_perSecond(perSecond)
     {
     }
     int write(const std::uint8_t*, int n) override { return n; }
@@ -97,7 +97,8 @@ public:
     {
         if (m_broken)
             return -1;
-        const long left = m_queued - m_perMs * (m_clock.nowMs() - m_start);
+        const long left =
+            m_queued - static_cast<long>(m_perSecond * (m_clock.nowUs() - m_start) / 1'000'000);
         return left > 0 ? left : 0;
     }
     long peerPid() const override { return 1; }
@@ -107,13 +108,13 @@ private:
     VirtualClock& m_clock;
     std::int64_t m_start;
     long m_queued;
-    long m_perMs;
+    long m_perSecond;
 };
 
 struct DrainCase {
     const char* name;
     long queued;
-    long perMs;
+    long perSecond;
     bool ok;
     std::int64_t endsAtMs; // virtual time when drain() returns
 };
@@ -124,7 +125,7 @@ TEST_P(EmulatorPortDrain, waitsOnThePortsClockUntilTheEmulatorTookEverything)
 {
     const DrainCase& c = GetParam();
     VirtualClock clock;
-    EmulatorPort port(std::make_unique<ScriptedLink>(clock, c.queued, c.perMs), clock);
+    EmulatorPort port(std::make_unique<ScriptedLink>(clock, c.queued, c.perSecond), clock);
     EXPECT_EQ(port.drain(), c.ok);
     EXPECT_EQ(clock.nowMs(), c.endsAtMs);
 }
@@ -132,13 +133,24 @@ TEST_P(EmulatorPortDrain, waitsOnThePortsClockUntilTheEmulatorTookEverything)
 INSTANTIATE_TEST_SUITE_P(Cases, EmulatorPortDrain,
                          testing::Values(DrainCase{"nothingWaiting", 0, 1, true, 0},
                                          // 100 bytes taken at 10 a millisecond: gone after 10 ms.
-                                         DrainCase{"takenInTime", 100, 10, true, 10},
+                                         DrainCase{"takenInTime", 100, 10'000, true, 10},
                                          // 100 bytes have a write time-out of 50 + 10 x 100 ms; an
                                          // emulator that takes nothing is given up on then.
                                          DrainCase{"neverTaken", 100, 0, false, 1050}),
                          [](const testing::TestParamInfo<DrainCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(EmulatorPortDrainAtRate, aShortRequestWaitsItsLineTimeNotAWholeMillisecond)
+{
+    // An emulator at line rate takes a 4-byte packet in 347 us at 115200;
+    // the wait ends within a byte's time of that, not a millisecond later.
+    VirtualClock clock;
+    EmulatorPort port(std::make_unique<ScriptedLink>(clock, 4, 11'520), clock, 115200);
+    EXPECT_TRUE(port.drain());
+    EXPECT_GE(clock.nowUs(), 347);
+    EXPECT_LE(clock.nowUs(), 347 + 87 + EmulatorPort::kMinDrainStepUs);
+}
 
 TEST(EmulatorPortDrainFailure, aBrokenLinkFailsAtOnce)
 {

@@ -4,7 +4,10 @@
 #include "emulatorlink/EmulatorProgram.h"
 #include "emulatorlink/ExecutableFolder.h"
 #include "protocol/Numbers.h"
+#include "serial/LineModel.h"
 #include "serial/Timeouts.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -89,7 +92,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
         return nullptr;
     }
     const auto made = [&](LinkSocket::Result& r) {
-        auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
+        auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock(),
+                                                   textToLong(baudText));
         port->m_linkAddress = place->address;
         return port;
     };
@@ -158,15 +162,16 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
         place->remove();
         return nullptr;
     }
-    auto port = std::make_unique<EmulatorPort>(std::move(r.socket), machineClock());
+    auto port =
+        std::make_unique<EmulatorPort>(std::move(r.socket), machineClock(), textToLong(baudText));
     port->m_child = std::move(child);
     port->m_freshPlace = *place;
     port->m_linkAddress = place->address;
     return port;
 }
 
-EmulatorPort::EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock)
-    : m_link(std::move(link)), m_clock(clock)
+EmulatorPort::EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock, long baud)
+    : m_link(std::move(link)), m_clock(clock), m_baud(baud)
 {
 }
 
@@ -205,7 +210,14 @@ bool EmulatorPort::drain()
         return left == 0;
     const std::int64_t until = m_clock.nowMs() + Timeouts::writeTotal(left);
     for (;;) {
-        m_clock.pause(1);
+        // An emulator at line rate takes the bytes as the line would: waiting
+        // for what is left at the rate, not a whole millisecond, keeps a short
+        // request's wait short (a Read ADC packet is 350 us at 115200).
+        if (m_baud > 0)
+            m_clock.pauseUs(std::clamp<std::int64_t>(LineModel::lineTimeUs(left, m_baud),
+                                                     kMinDrainStepUs, 1000));
+        else
+            m_clock.pause(1);
         left = m_link->unsentBytes();
         if (left <= 0)
             return left == 0;

@@ -5,6 +5,7 @@
 #include "emulatorlink/LinkSocket.h"
 #include "serial/Clock.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace tavrel {
 class EmulatorPort : public Port {
 public:
     static constexpr int kChildEndWaitMs = 2000;
+    static constexpr std::int64_t kMinDrainStepUs = 50;
     static constexpr const char* kName = "emulator";
     static constexpr const char* kNewName = "emulator:new";
     static constexpr int kStartTimeoutMs = 5000;
@@ -51,8 +53,8 @@ public:
                                                      const std::string& baudText, bool headless,
                                                      OpenError& error);
 
-    // A port on a link already made; drain() waits on `clock`.
-    EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock);
+    // A port on a link already made at `baud` (0: not said); drain() waits on `clock`.
+    EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock, long baud = 0);
     ~EmulatorPort() override;
 
     int write(const std::uint8_t* data, int n) override { return m_link->write(data, n); }
@@ -82,6 +84,7 @@ private:
 
     std::unique_ptr<LinkSocket> m_link;
     Clock& m_clock;
+    long m_baud = 0;
     std::unique_ptr<ChildProcess> m_child; // "emulator:new" only
     LinkPlace m_freshPlace;                // "emulator:new" only
     std::string m_linkAddress;
