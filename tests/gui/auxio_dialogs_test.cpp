@@ -7,6 +7,7 @@
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
+#include "WindowOnFakePort.h"
 #include "auxio/CPlayToneDialog.h"
 #include "auxio/CReadAdcDialog.h"
 #include "auxio/CSetDacDialog.h"
@@ -27,12 +28,7 @@ namespace tavrel::test {
 
 namespace {
 
-struct Rig {
-    VirtualClock clock;
-    FakePort port{clock};
-    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
-        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
-    }};
+struct Rig : WindowOnFakePort {
     Rig()
     {
         whenModal([](QWidget* w) { control<QPushButton>(w, BoundDialog::kIdOk)->click(); });

@@ -7,6 +7,7 @@
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
+#include "WindowOnFakePort.h"
 #include "display/CCircleDialog.h"
 #include "display/CDrawPolygonDialog.h"
 #include "display/CLineDialog.h"
@@ -26,7 +27,7 @@ namespace tavrel::test {
 
 namespace {
 
-struct Rig {
+struct Rig : WindowOnFakePort {
     Rig()
     {
         dlg.link().setTexts("fake", "115200");
@@ -35,12 +36,6 @@ struct Rig {
     }
     QString status() const { return dlg.statusWindow()->toPlainText(); }
     Bytes lastWrite() const { return port.writes().empty() ? Bytes{} : port.writes().back().bytes; }
-
-    VirtualClock clock;
-    FakePort port{clock};
-    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
-        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
-    }};
 };
 
 QString field(QWidget* d, int id)

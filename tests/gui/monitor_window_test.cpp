@@ -8,6 +8,7 @@
 #include "FakePort.h"
 #include "ModalHelper.h"
 #include "ScratchFolder.h"
+#include "WindowOnFakePort.h"
 #include "commands/display/ClearScreen.h"
 #include "monitor/MonitorPlot.h"
 #include "monitor/MonitorWindow.h"
@@ -33,12 +34,7 @@ namespace {
 // The module answers ADC channel c with 100 * c + the request's number, the
 // pins with 0x0F, 1 ms after each request; every fifth request for channel 2
 // goes unanswered; after `hangUpAfter` requests the line closes.
-struct Rig {
-    VirtualClock clock;
-    FakePort port{clock};
-    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
-        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
-    }};
+struct Rig : WindowOnFakePort {
     std::atomic<int> hangUpAfter{-1};
     int requests = 0;      // the sampling thread's own
     int channel2Asked = 0; // the sampling thread's own

@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 #include "TrafficView.h"
 #include "TrafficWindow.h"
+#include "WindowOnFakePort.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,12 +21,7 @@ namespace tavrel::test {
 
 namespace {
 
-struct Rig {
-    VirtualClock clock;
-    FakePort port{clock};
-    CTavrel_InterfaceDlg dlg{[this](const std::string&, const std::string&, OpenError&) {
-        return std::unique_ptr<Port>(std::make_unique<ForwardingPort>(port));
-    }};
+struct Rig : WindowOnFakePort {
     Rig()
     {
         dlg.link().setTexts("fake", "115200");
