@@ -1,7 +1,11 @@
 // The local link's count of the bytes the emulator has not read, against a
 // peer played here on a real local socket.
+#include "emulatorlink/EmulatorPort.h"
 #include "emulatorlink/LinkHello.h"
 #include "emulatorlink/LinkSocket.h"
+#include "serial/LineModel.h"
+
+#include "FakePort.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +90,23 @@ private:
     std::thread m_greeter;
 };
 
-TEST(PosixLinkSocket, countsTheBytesTheEmulatorHasNotReadNotTheKernelsMemoryForThem)
+// A link to the peer, greeted and past its hello.
+std::unique_ptr<LinkSocket> connectTo(LinkPeer& peer)
 {
-    LinkPeer peer;
-    ASSERT_TRUE(peer.listening());
+    if (!peer.listening())
+        return nullptr;
     peer.greet(link::helloLine(115200).size());
     LinkSocket::Result r = LinkSocket::connect(peer.address(), 115200, 3000);
     peer.waitGreeted();
-    ASSERT_EQ(r.status, LinkSocket::Status::Connected) << r.cause;
-    LinkSocket& link = *r.socket;
+    return std::move(r.socket);
+}
+
+TEST(PosixLinkSocket, countsTheBytesTheEmulatorHasNotReadNotTheKernelsMemoryForThem)
+{
+    LinkPeer peer;
+    std::unique_ptr<LinkSocket> connected = connectTo(peer);
+    ASSERT_NE(connected, nullptr);
+    LinkSocket& link = *connected;
     EXPECT_EQ(link.unsentBytes(), 0);
 
     // A Read ADC request: its 4 bytes wait, not the hundreds of bytes of
@@ -113,6 +125,41 @@ TEST(PosixLinkSocket, countsTheBytesTheEmulatorHasNotReadNotTheKernelsMemoryForT
     EXPECT_EQ(link.unsentBytes(), 4);
     ASSERT_EQ(peer.takeBytes(4), 4u);
     EXPECT_EQ(link.unsentBytes(), 0);
+}
+
+// The virtual clock of an emulator at line rate: the peer reads `n` bytes
+// once the clock has reached `atUs`.
+class TakingClock : public VirtualClock {
+public:
+    TakingClock(LinkPeer& peer, std::size_t n, std::int64_t atUs)
+        : m_peer(peer), m_n(n), m_atUs(atUs)
+    {
+    }
+    void pauseUs(std::int64_t us) override
+    {
+        VirtualClock::pauseUs(us);
+        if (m_n > 0 && nowUs() >= m_atUs)
+            m_n -= m_peer.takeBytes(m_n);
+    }
+
+private:
+    LinkPeer& m_peer;
+    std::size_t m_n;
+    std::int64_t m_atUs;
+};
+
+TEST(PosixLinkSocket, aRequestsDrainEndsWhenTheEmulatorHasTakenItNotAMillisecondLater)
+{
+    LinkPeer peer;
+    std::unique_ptr<LinkSocket> link = connectTo(peer);
+    ASSERT_NE(link, nullptr);
+    const std::int64_t requestUs = LineModel::lineTimeUs(4, 115200); // 348 us
+    TakingClock clock(peer, 4, requestUs);
+    EmulatorPort port(std::move(link), clock, 115200);
+    const std::uint8_t request[] = {126, 65, 65, 0};
+    ASSERT_EQ(port.write(request, 4), 4);
+    EXPECT_TRUE(port.drain());
+    EXPECT_EQ(clock.nowUs(), requestUs);
 }
 
 } // namespace
