@@ -3,6 +3,7 @@
 #include "emulatorlink/LinkHello.h"
 #include "serial/FdPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -38,23 +39,34 @@ public:
 class PosixLinkSocket : public LinkSocket {
 public:
     PosixLinkSocket(int fd, long pid) : m_stream(fd), m_pid(pid) {}
-    int write(const std::uint8_t* data, int n) override { return m_stream.write(data, n); }
+    int write(const std::uint8_t* data, int n) override
+    {
+        const int sent = m_stream.write(data, n);
+        m_unread += sent > 0 ? sent : 0;
+        return sent;
+    }
     int read(std::uint8_t* buf, int n) override { return m_stream.read(buf, n); }
     void discardInput() override { m_stream.discardInput(); }
     bool disconnected() const override { return m_stream.disconnected(); }
     long unsentBytes() const override
     {
-        // On a local stream socket the kernel counts what the peer has not read yet.
+        // On a local stream socket the kernel counts the memory the peer's
+        // unread data holds, not its bytes: a 4-byte request shows as 768. It
+        // is exact only at 0, so the bytes written since the queue was last
+        // seen empty are the count, bounded by the kernel's.
         int queued = 0;
         if (m_stream.disconnected() || ::ioctl(m_stream.fd(), TIOCOUTQ, &queued) != 0)
             return -1;
-        return queued;
+        if (queued == 0)
+            m_unread = 0;
+        return std::min<long>(queued, m_unread);
     }
     long peerPid() const override { return m_pid; }
 
 private:
     LinkStream m_stream;
     long m_pid;
+    mutable long m_unread = 0; // written since the peer was last seen to have read everything
 };
 
 // Reads the greeting; the status says whether the emulator took this client.
