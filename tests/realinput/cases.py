@@ -2,14 +2,21 @@
 emulator it starts) on a private Xvfb desktop with openbox, presses controls
 found by accessible name with real X input, and reads the status window back.
 
-    dbus-run-session -- /usr/bin/python3 cases.py BIN_DIR CASE
+    /usr/bin/python3 cases.py BIN_DIR CASE
+
+Each case runs under a session bus of its own (dbus-run-session), with a
+runtime folder of its own: the accessibility bus puts its socket there, and
+with none it would take one fixed path in the user's cache that a case still
+ending, or one beside it, holds too.
 """
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import tree
@@ -341,10 +348,23 @@ CASES = {
 }
 
 
+def in_own_session(argv):
+    """Runs this case again under a session bus and runtime folder of its own."""
+    runtime = tempfile.mkdtemp(prefix="tavrel-realinput-bus-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, TAVREL_REALINPUT_SESSION="1")
+    try:
+        return subprocess.run(["dbus-run-session", "--", sys.executable, *argv],
+                              env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def main(argv):
     if len(argv) != 3 or argv[2] not in CASES:
         print("usage: cases.py BIN_DIR CASE\ncases: " + " ".join(CASES), file=sys.stderr)
         return 2
+    if os.environ.get("TAVREL_REALINPUT_SESSION") != "1":
+        return in_own_session(argv)
     bin_dir, name = argv[1], argv[2]
     (width, height), case = CASES[name]
 
