@@ -1,5 +1,6 @@
 // Tone, DAC, pin and ADC commands: packets, log lines, answers and message
 // boxes, against a scripted module on a virtual clock.
+#include "CommandBench.h"
 #include "FakePort.h"
 #include "RecordingOperator.h"
 #include "commands/auxio/GetPinStatus.h"
@@ -18,12 +19,7 @@ namespace tavrel::test {
 
 namespace {
 
-struct Bench {
-    VirtualClock clock;
-    FakePort port{clock};
-    RecordingOperator op;
-    CommandContext ctx{port, clock, op};
-
+struct Bench : CommandBench {
     // The module answers `answer` to the first packet, 5 ms after it.
     void answerWith(const Bytes& answer)
     {

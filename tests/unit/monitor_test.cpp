@@ -1,5 +1,6 @@
 // The monitor's sampler and its record: requests, failed reads as gaps,
 // pacing and stops on a virtual clock, the CSV lines and the time texts.
+#include "CommandBench.h"
 #include "FakePort.h"
 #include "RecordingOperator.h"
 #include "monitor/Duration.h"
@@ -17,11 +18,7 @@ namespace {
 
 // A module that answers each ADC channel with 100 + channel and the pins with
 // 0xA5, 2 ms after each request; `answers` can replace any answer by position.
-struct Bench {
-    VirtualClock clock;
-    FakePort port{clock};
-    RecordingOperator op;
-    CommandContext ctx{port, clock, op};
+struct Bench : CommandBench {
     int requests = 0;
     std::function<Bytes(int request, const Bytes& packet)> answer = [](int, const Bytes& p) {
         if (p.size() == 4)

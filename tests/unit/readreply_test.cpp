@@ -1,4 +1,5 @@
 // The one-byte reply reader and the reference command, on a virtual clock.
+#include "CommandBench.h"
 #include "FakePort.h"
 #include "RecordingOperator.h"
 #include "commands/display/ClearScreen.h"
@@ -10,12 +11,7 @@ namespace tavrel::test {
 
 namespace {
 
-struct Bench {
-    VirtualClock clock;
-    FakePort port{clock};
-    RecordingOperator op;
-    CommandContext ctx{port, clock, op};
-};
+using Bench = CommandBench;
 
 } // namespace
 
