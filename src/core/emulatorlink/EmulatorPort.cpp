@@ -190,8 +190,12 @@ void EmulatorPort::endChild()
     std::unique_ptr<EmulatorControl> desk =
         EmulatorControl::reach(m_linkAddress, m_clock, how, error);
     std::string answer;
-    if (desk && desk->ask("stop", answer, error) && answer == "ok")
-        desk->waitEnded(m_linkAddress, kChildEndWaitMs);
+    if (desk && desk->ask("stop", answer, error) && answer == "ok") {
+        // Its link goes before its card: wait for the process itself.
+        const std::int64_t until = m_clock.nowMs() + kChildEndWaitMs;
+        while (m_child->running() && m_clock.nowMs() < until)
+            m_clock.pause(10);
+    }
     m_child.reset();
 }
 
