@@ -13,6 +13,8 @@ packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
     dpkg-dev file lintian desktop-file-utils nsis unzip imagemagick
     socat xz-utils
+    zlib1g-dev pybind11-dev python3-dev python3-pytest
+    ser2net python3-serial
 )
 
 # Qt for Windows, for the Windows build of the window and the emulator: unpacked
