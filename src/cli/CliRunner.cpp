@@ -2,6 +2,7 @@
 
 #include "CliResults.h"
 #include "CountingPort.h"
+#include "FileReadBuffer.h"
 #include "RefusalDetail.h"
 #include "ScriptWords.h"
 #include "StopSignal.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace tavrel {
@@ -367,7 +367,8 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
         m_traceName = trace;
         m_trace = std::make_unique<TraceFile>(trace);
         if (!m_trace->isOpen()) {
-            m_op.error("tavrel-cli: cannot write the trace file " + trace);
+            m_op.error("tavrel-cli: cannot write the trace file " + trace + ": " +
+                       m_trace->failure());
             return kExitUsage;
         }
     }
@@ -388,16 +389,14 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             stopsignal::endInputOnStop();
             return runScript(std::cin, "from standard input");
         }
-        std::error_code ec;
-        if (std::filesystem::is_directory(localPath(script), ec)) {
-            m_op.error("tavrel-cli: cannot read the script " + script + ": it is a folder");
+        std::string cause; // a FIFO is refused at once, never waited for
+        const FileHandle file = openToRead(localPath(script), cause, true);
+        if (!file) {
+            m_op.error("tavrel-cli: cannot read the script " + script + ": " + cause);
             return kExitUsage;
         }
-        std::ifstream in(localPath(script), std::ios::binary);
-        if (!in) {
-            m_op.error("tavrel-cli: cannot read the script " + script);
-            return kExitUsage;
-        }
+        FileReadBuffer buffer(file.get());
+        std::istream in(&buffer);
         return runScript(in, script);
     }
     if (words.empty()) {
@@ -415,6 +414,12 @@ int CliRunner::run(const std::vector<std::string>& argv)
         status = kExitUsage; // what was still buffered could not be written
     if (m_commandCount > 0)
         printSummary(status);
+    if (m_op.outputFailed()) {
+        m_op.setLine(0); // the run's output, not the line's
+        m_op.error("tavrel-cli: standard output could not be written: " + m_op.outputFailure());
+        if (stopsignal::received() == 0)
+            status = kExitUsage;
+    }
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "MonitorCli.h"
 
 #include "files/LocalFile.h"
+#include "files/RecordWriter.h"
 #include "monitor/Duration.h"
 #include "monitor/MonitorCsv.h"
 #include "monitor/MonitorSampler.h"
@@ -127,39 +128,43 @@ Outcome runMonitor(const Args& args, CliEnv& env)
         return argumentError(env, error);
     FileHandle file;
     if (!m->csv.empty()) {
-        file = openLocal(localPath(m->csv), "wb");
+        std::string cause;
+        file = openRecordToWrite(localPath(m->csv), cause);
         if (!file)
-            return argumentError(env, "cannot write " + m->csv);
+            return argumentError(env, "cannot write " + m->csv + ": " + cause);
     }
     std::FILE* out = file ? file.get() : stdout;
-    bool written = std::fputs(monitorCsvHeader(m->choice).c_str(), out) >= 0;
+    RecordWriter record(out);
+    record.put(monitorCsvHeader(m->choice));
 
     MonitorSampler sampler(env.ctx, m->choice);
     const std::int64_t startWallMs = wallClockMs();
-    // A line closed at the far end is said by the runner, once, after the command.
+    // A line closed at the far end is said by the runner, once, after the
+    // command. A record that cannot be written ends the run.
     const MonitorEnd end = sampler.run(
-        m->limit, [&env] { return env.op.stopRequested(); },
+        m->limit, [&] { return env.op.stopRequested() || record.failed(); },
         [&](const MonitorSample& s) {
             // Whole rows only, each out at once: a stop leaves a complete file.
-            written =
-                std::fputs(monitorCsvRow(m->choice, s, startWallMs).c_str(), out) >= 0 && written;
-            std::fflush(out);
+            record.put(monitorCsvRow(m->choice, s, startWallMs));
         });
-    written = std::fflush(out) == 0 && written;
     if (file)
-        written = std::fclose(file.release()) == 0 && written;
+        record.close(file.release());
 
     std::string counts = monitorCountsText(sampler.samples(), sampler.failedReads());
-    if (!written)
-        counts += " The record could not be written" + (m->csv.empty() ? "." : ": " + m->csv + ".");
+    if (record.failed())
+        counts += " The record could not be written: " +
+                  (m->csv.empty() ? std::string("standard output") : m->csv) + ": " +
+                  record.failure() + ".";
     // Standard output carries the record itself when no file is named.
     if (m->csv.empty())
         env.op.error(counts);
     else
         env.op.setStatus(counts);
-    if (end == MonitorEnd::Stopped)
+    if (env.op.stopRequested())
         return Outcome::Stopped;
-    const bool clean = end == MonitorEnd::Done && sampler.failedReads() == 0 && written;
+    if (record.failed())
+        return Outcome::Failed;
+    const bool clean = end == MonitorEnd::Done && sampler.failedReads() == 0;
     return clean ? Outcome::Done : Outcome::Failed;
 }
 

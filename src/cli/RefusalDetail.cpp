@@ -2,15 +2,13 @@
 
 #include "CliCommand.h"
 #include "files/LocalFile.h"
+#include "files/ReplacingFile.h"
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 #include "protocol/Text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace tavrel {
 
@@ -53,25 +51,13 @@ std::optional<std::string> pointDetail(const std::string& command,
     return "every point drawn must be on the screen: " + screenRange();
 }
 
-// Why a PC file cannot be read or written, in the system's words.
+// Why a PC file cannot be read or written, found by looking, never by
+// opening it (a FIFO would hold the run) nor by making anything.
 std::string fileReason(const std::string& name, bool forWriting)
 {
     const std::filesystem::path path = localPath(name);
-    std::error_code ec;
-    if (!forWriting && !std::filesystem::exists(path, ec))
-        return "there is no such file";
-    if (std::filesystem::is_directory(path, ec))
-        return "it is a folder";
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (forWriting && !std::filesystem::is_directory(folder, ec))
-        return "its folder does not exist";
-    if (forWriting && !std::filesystem::exists(path, ec))
-        return "a file cannot be created in its folder"; // nothing is made to find out
-    errno = 0;
-    // Opened as it stands, never created nor cut: only to hear the system's reason.
-    const std::fstream probe(path, forWriting ? std::ios::in | std::ios::out : std::ios::in);
-    return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+    const std::string reason = forWriting ? replaceRefusal(path) : readRefusal(path);
+    return reason.empty() ? "it cannot be opened" : reason;
 }
 
 } // namespace

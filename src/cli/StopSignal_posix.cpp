@@ -26,7 +26,8 @@ void install()
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags =
+        0; // no SA_RESTART: a blocked open, read or wait returns EINTR and sees the stop
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
 }

@@ -7,8 +7,13 @@
 namespace tavrel {
 
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
-    : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal)
+    : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal), m_outWriter(out)
 {
+}
+
+bool TextOperator::outputFailed()
+{
+    return !m_outWriter.flush();
 }
 
 std::string TextOperator::lines(const std::string& text)
@@ -52,7 +57,7 @@ void TextOperator::printMessage(const std::string& text, const std::string& capt
 {
     std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
                  shown(text).c_str());
-    std::fflush(m_out);
+    m_outWriter.flush();
 }
 
 void TextOperator::message(const std::string& text, const std::string& caption)
@@ -83,7 +88,7 @@ void TextOperator::showText(const std::string& title, const std::string& text)
     if (!body.empty() && body.back() != '\n')
         body += '\n';
     std::fprintf(m_out, "[viewer %s]\n%s[end viewer]\n", title.c_str(), body.c_str());
-    std::fflush(m_out);
+    m_outWriter.flush();
 }
 
 void TextOperator::showProgress(bool visible)
@@ -132,7 +137,7 @@ void TextOperator::endCommand(bool valid)
     if (withheld)
         status += std::string("\r\n") + kNoValidValue;
     std::fprintf(m_out, "%s\n", shown(status).c_str());
-    std::fflush(m_out);
+    m_outWriter.flush();
     m_touched = false;
 }
 
@@ -162,6 +167,8 @@ void TextOperator::error(const std::string& text)
             said.erase(0, program.size());
         said = "line " + std::to_string(m_line) + ": " + said;
     }
+    if (m_escapeErrors)
+        said = escapeControls(said);
     std::fprintf(m_err, "%s\n", said.c_str());
     std::fflush(m_err);
 }
@@ -169,7 +176,7 @@ void TextOperator::error(const std::string& text)
 void TextOperator::printLine(const std::string& text)
 {
     std::fprintf(m_out, "%s\n", shown(text).c_str());
-    std::fflush(m_out);
+    m_outWriter.flush();
 }
 
 bool TextOperator::stopRequested()

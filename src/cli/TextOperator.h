@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/RecordWriter.h"
 #include "protocol/Operator.h"
 
 #include <cstdio>
@@ -66,6 +67,12 @@ public:
     // Escape control characters in what goes to standard output (see
     // TerminalText.h): for a terminal. Off, the text goes out byte for byte.
     void setEscapeControls(bool on) { m_escapeControls = on; }
+    // The same for standard error, where refusals quote what the module sent.
+    void setEscapeErrors(bool on) { m_escapeErrors = on; }
+    // Whether something could not be written to standard output (flushed
+    // now); why, in the system's words.
+    bool outputFailed();
+    const std::string& outputFailure() const { return m_outWriter.failure(); }
     // Each carriage return and line feed (or either alone) as one line break.
     static std::string lines(const std::string& text);
     // The text's lines, split at each carriage return, line feed or both.
@@ -81,6 +88,8 @@ private:
     bool m_progressShown = false;
     int m_progressPosition = 0; // the number the progress line shows
     bool m_escapeControls = false;
+    bool m_escapeErrors = false;
+    RecordWriter m_outWriter; // standard output, every flush checked
     bool m_touched = false;
     std::string m_status;
     std::string carriesValue(const std::string& text) const;

@@ -4,39 +4,61 @@
 #include "image/Bmp.h"
 #include "image/PictureLimits.h"
 
+#include <new>
+
 namespace tavrel {
 
 namespace {
 
-// Room for the largest bitmap header (14 + 124 bytes), which gives the size.
-constexpr std::size_t kBmpHeadBytes = 256;
-// A bitmap at the largest accepted size, 32 bits a pixel, with room for its headers.
-constexpr std::size_t kMaxBmpFile = static_cast<std::size_t>(kMaxPicturePixels) * 4 + 65536;
+// The file is held while it is decoded: one larger than the whole budget
+// could never be decoded within it.
+constexpr std::size_t kMaxPictureFile = static_cast<std::size_t>(kPictureMemoryBudget);
+
+PictureLoad loadBitmap(const Bytes& file)
+{
+    if (const auto size = bmpSize(file.data(), file.size())) {
+        if (size->width * size->height > kMaxPicturePixels)
+            return {std::nullopt, pictureTooLargeMessage(size->width, size->height)};
+        // The reader makes the RGB image straight from the file's bytes.
+        const std::int64_t need = static_cast<std::int64_t>(file.size()) +
+                                  static_cast<std::int64_t>(size->width) * size->height * 3;
+        if (need > kPictureMemoryBudget)
+            return {std::nullopt,
+                    pictureNeedsTooMuchMemoryMessage(size->width, size->height, need)};
+    }
+    if (std::optional<RgbImage> image = decodeBmp(file))
+        return {std::move(image), {}};
+    // A bitmap of a kind the reader takes but whose data it refuses (cut
+    // short, sizes that do not add up) is broken: no other decoder may fill
+    // in what is missing.
+    if (bmpKindReadable(file.data(), file.size()))
+        return {std::nullopt, kInvalidPictureMessage};
+    // A compressed bitmap, or another kind the reader leaves alone: Qt may know it.
+    return picture::decodeOtherFormat(file);
+}
+
+PictureLoad load(const std::string& path)
+{
+    std::string cause;
+    const std::optional<Bytes> file = picture::readPictureFile(path, kMaxPictureFile, cause);
+    if (!file)
+        return {std::nullopt, kInvalidPictureMessage};
+    if (file->size() >= 2 && (*file)[0] == 'B' && (*file)[1] == 'M')
+        return loadBitmap(*file);
+    return picture::decodeOtherFormat(*file);
+}
 
 } // namespace
 
 PictureLoad loadPictureFile(const std::string& path)
 {
-    const std::optional<Bytes> head = picture::readFileStart(path, kBmpHeadBytes);
-    if (!head)
-        return {std::nullopt, kInvalidPictureMessage};
-    if (head->size() >= 2 && (*head)[0] == 'B' && (*head)[1] == 'M') {
-        if (const auto size = bmpSize(head->data(), head->size());
-            size && size->width * size->height > kMaxPicturePixels)
-            return {std::nullopt, pictureTooLargeMessage(size->width, size->height)};
-        if (const std::optional<Bytes> whole = picture::readFileStart(path, kMaxBmpFile + 1);
-            whole && whole->size() <= kMaxBmpFile) {
-            if (std::optional<RgbImage> image = decodeBmp(*whole))
-                return {std::move(image), {}};
-        }
-        // A bitmap of a kind the reader takes but whose data it refuses (cut
-        // short, sizes that do not add up) is broken: no other decoder may
-        // fill in what is missing.
-        if (bmpKindReadable(head->data(), head->size()))
-            return {std::nullopt, kInvalidPictureMessage};
-        // A compressed bitmap, or another kind the reader leaves alone: Qt may know it.
+    try {
+        return load(path);
+    } catch (const std::bad_alloc&) {
+        // The budget is checked before decoding; a machine short of memory
+        // even for that still gets an answer, never an abort.
+        return {std::nullopt, kPictureOutOfMemoryMessage};
     }
-    return picture::decodeOtherFormat(path);
 }
 
 } // namespace tavrel

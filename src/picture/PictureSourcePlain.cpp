@@ -1,31 +1,17 @@
 #include "PictureSource.h"
 
-#include "files/LocalFile.h"
+#include "PictureFileRead.h"
 #include "image/PictureLimits.h"
-
-#include <algorithm>
-#include <fstream>
 
 namespace tavrel::picture {
 
-std::optional<Bytes> readFileStart(const std::string& path, std::size_t maxBytes)
+std::optional<Bytes> readPictureFile(const std::string& path, std::size_t maxBytes,
+                                     std::string& cause)
 {
-    std::ifstream in(localPath(path), std::ios::binary); // UTF-8, whatever the code page
-    if (!in)
-        return std::nullopt;
-    Bytes bytes;
-    char chunk[65536];
-    while (bytes.size() < maxBytes && in) {
-        const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
-        in.read(chunk, static_cast<std::streamsize>(want));
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return readLocalPicture(path, maxBytes, cause);
 }
 
-PictureLoad decodeOtherFormat(const std::string&)
+PictureLoad decodeOtherFormat(const Bytes&)
 {
     return {std::nullopt, kInvalidPictureMessage}; // built without Qt: bitmaps only
 }

@@ -102,7 +102,7 @@ TEST(ReplacingFile, TargetChangesOnlyAtCommit)
 
     ReplacingFile folder(dir.path().string());
     EXPECT_FALSE(folder.ready());
-    EXPECT_EQ(folder.cause(), "is a folder");
+    EXPECT_EQ(folder.cause(), "it is a folder, not a regular file");
 }
 
 } // namespace

@@ -2,12 +2,9 @@
 
 #include "files/ReplacingFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdio>
 
 namespace tavrel {
-namespace fs = std::filesystem;
 
 SaveResult saveFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -24,19 +21,21 @@ SaveResult saveFileAtomically(const std::string& path, const std::vector<std::ui
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
                                                        std::uintmax_t maxBytes)
 {
-    const fs::path file = localPath(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return std::nullopt;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > maxBytes)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    std::string cause;
+    const FileHandle in = openToRead(localPath(path), cause);
     if (!in)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 &&
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
+        if (bytes.size() + got > maxBytes)
+            return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof chunk)
+            break;
+    }
+    if (std::ferror(in.get()))
         return std::nullopt;
     return bytes;
 }

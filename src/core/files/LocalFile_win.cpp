@@ -1,6 +1,7 @@
 #include "files/LocalFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -61,6 +62,43 @@ FileHandle createNewLocal(const std::filesystem::path& path)
         return nullptr;
     }
     return FileHandle(f);
+}
+
+// Windows has no FIFOs or device nodes among its files; what std::filesystem
+// tells about a path is all there is to look at.
+std::string readRefusal(const std::filesystem::path& path, bool)
+{
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st))
+        return "there is no such file";
+    if (const std::string kind = otherKind(st); !kind.empty())
+        return "it is " + kind + ", not a regular file";
+    return ::_waccess(path.c_str(), 4) == 0 ? std::string() : std::strerror(errno);
+}
+
+FileHandle openToRead(const std::filesystem::path& path, std::string& cause, bool)
+{
+    cause = readRefusal(path);
+    if (!cause.empty())
+        return nullptr;
+    FileHandle file = openLocal(path, "rb");
+    if (!file)
+        cause = std::strerror(errno);
+    return file;
+}
+
+FileHandle openRecordToWrite(const std::filesystem::path& path, std::string& cause)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        cause = "it is a folder, not a regular file";
+        return nullptr;
+    }
+    FileHandle file = openLocal(path, "wb");
+    if (!file)
+        cause = std::strerror(errno);
+    return file;
 }
 
 } // namespace tavrel

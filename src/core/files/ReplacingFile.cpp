@@ -10,18 +10,62 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a save really replaces: a link is followed to the file it names,
-// so the link stays.
+// Only a regular file (or a link, which is replaced itself) may be replaced;
+// empty when nothing else stands there.
+std::string notReplaceable(const fs::path& target)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (fs::is_symlink(st))
+        return {};
+    const std::string kind = otherKind(st);
+    return kind.empty() ? kind : "it is " + kind + ", not a regular file";
+}
+
+// The file a save replaces: a link to a file in the link's own folder is
+// followed (the link stays); any other link is replaced itself, so a save
+// never reaches out of the folder it was given.
 fs::path resolveTarget(const fs::path& target)
 {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(target, ec)))
         return target;
-    const fs::path real = fs::weakly_canonical(target, ec);
-    return ec ? target : real;
+    const fs::path real = fs::canonical(target, ec);
+    if (ec)
+        return target; // a link to nothing
+    const fs::path folder =
+        fs::canonical(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
+    return !ec && real.parent_path() == folder ? real : target;
+}
+
+std::string systemWords(int err)
+{
+    return err != 0 ? std::strerror(err) : "it is not allowed";
 }
 
 } // namespace
+
+std::string replaceRefusal(const fs::path& target)
+{
+    if (!target.has_filename())
+        return "no file name";
+    if (std::string kind = notReplaceable(target); !kind.empty())
+        return kind;
+    std::error_code ec;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(dir, ec))
+        return "its folder does not exist";
+    errno = 0;
+    if (fs::is_regular_file(fs::symlink_status(target, ec)) && !userMayWrite(target))
+        return systemWords(errno);
+    errno = 0;
+    if (!userMayWrite(dir)) {
+        const std::u8string shown = dir.u8string();
+        return "a file cannot be made in the folder " + std::string(shown.begin(), shown.end()) +
+               ": " + systemWords(errno);
+    }
+    return {};
+}
 
 ReplacingFile::ReplacingFile(const std::string& targetUtf8)
     : m_target(resolveTarget(localPath(targetUtf8)))
@@ -45,23 +89,10 @@ bool ReplacingFile::fail(int err)
     return false;
 }
 
-// An existing target must be a file this user may write.
 bool ReplacingFile::replaceable()
 {
-    if (!m_target.has_filename()) {
-        m_cause = "no file name";
-        return false;
-    }
-    std::error_code ec;
-    const fs::file_status st = fs::status(m_target, ec);
-    if (!fs::exists(st))
-        return true;
-    if (fs::is_directory(st)) {
-        m_cause = "is a folder";
-        return false;
-    }
-    errno = 0;
-    return userMayWrite(m_target) || fail(errno);
+    m_cause = replaceRefusal(m_target);
+    return m_cause.empty();
 }
 
 // Temporary files of this target (the stem, then up to six digits) that a
@@ -136,9 +167,12 @@ bool ReplacingFile::commit()
 {
     if (!m_closed || m_committed)
         return false;
+    m_cause = notReplaceable(m_target); // something else may have been put there meanwhile
+    if (!m_cause.empty())
+        return false;
     std::error_code ec;
-    const fs::file_status st = fs::status(m_target, ec);
-    if (fs::exists(st))
+    const fs::file_status st = fs::symlink_status(m_target, ec);
+    if (fs::is_regular_file(st))
         fs::permissions(m_temp, st.permissions(), ec); // the replaced file keeps its mode
     replaceFile(m_temp, m_target, ec);
     if (ec) {

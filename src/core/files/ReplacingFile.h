@@ -13,10 +13,16 @@ namespace tavrel {
 // A file written whole or not at all: the bytes go to a fresh temporary file
 // beside the target, which takes the target's place only when commit() is
 // called. Until then an existing target stays exactly as it was; a temporary
-// file that is never committed is removed when this goes out of scope. A
-// symbolic link is followed, so the file it names is replaced and the link
-// stays. Exports and received files both save through it. Temporary files of
-// the same target left by a run that was killed are removed first.
+// file that is never committed is removed when this goes out of scope. Only a
+// regular file is ever replaced: a folder, a FIFO, a device or a socket at the
+// target is refused before anything is written, and again just before the
+// temporary file takes its place. A symbolic link to a file in its own folder
+// is followed (that file is replaced, the link stays); any other link is
+// replaced itself, so a save never reaches out of the folder it was given
+// (a card file fetched into a folder that holds a link planted by someone
+// else lands in the folder, not where the link points). Exports
+// and received files both save through it. Temporary files of the same target
+// left by a run that was killed are removed first.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& targetUtf8);
@@ -24,9 +30,9 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // False when the target cannot be replaced (no file name, a folder, a
-    // file the user may not write, a folder the temporary file cannot be made
-    // in); cause() says why.
+    // False when the target cannot be replaced (no file name, not a regular
+    // file, a file the user may not write, a folder the temporary file cannot
+    // be made in); cause() says why ("it is a FIFO, not a regular file").
     bool ready() const { return m_file != nullptr; }
     bool write(const std::uint8_t* data, std::size_t n);
     // Flushes the temporary file to the disk and closes it; false on a write
@@ -53,6 +59,12 @@ private:
     bool m_closed = false;
     bool m_committed = false;
 };
+
+// Why a save to `target` would be refused, found without making anything (a
+// folder that does not exist, what stands there not being a regular file, a
+// file or a folder this user may not write); empty when nothing stands in the
+// way.
+std::string replaceRefusal(const std::filesystem::path& target);
 
 // The operating system's part: whether this user may write an existing file,
 // getting what was written onto the disk before the file is closed, and

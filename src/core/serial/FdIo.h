@@ -35,8 +35,16 @@ enum Ready : unsigned {
 };
 
 // Waits until fd is readable (or writable, forWrite) or the monotonic clock
-// reaches untilMs, retrying after signals. 0 at the deadline.
+// reaches untilMs, retrying after signals. 0 at the deadline, and at once
+// when a stop was asked (see endWaitsWhen).
 unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
+
+// A program that ends its run on a signal (tavrel-cli on SIGINT and SIGTERM)
+// says here how to tell that one came: a wait then ends as at its deadline,
+// before it starts or when the signal interrupts it, so a read of the line
+// gives back what came so far instead of waiting out its time-out. Without
+// it every wait goes on after a signal. Set once, before any port opens.
+void endWaitsWhen(bool (*stopAsked)());
 
 // Milliseconds on the monotonic clock.
 std::int64_t monotonicMs();

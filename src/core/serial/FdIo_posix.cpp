@@ -1,5 +1,6 @@
 #include "serial/FdIo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -9,6 +10,16 @@
 namespace tavrel::fdio {
 
 namespace {
+
+// The one thing this layer keeps for the whole process: set by main() before
+// any port opens, read by every wait.
+std::atomic<bool (*)()> g_stopAsked{nullptr};
+
+bool stopAsked()
+{
+    bool (*const asked)() = g_stopAsked.load();
+    return asked != nullptr && asked();
+}
 
 bool isHangUpError(int err)
 {
@@ -48,11 +59,16 @@ Transfer writeSome(int fd, const std::uint8_t* data, std::size_t n)
     return outcomeOf(w);
 }
 
+void endWaitsWhen(bool (*stopAsked)())
+{
+    g_stopAsked = stopAsked;
+}
+
 unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs)
 {
     for (;;) {
         const std::int64_t left = untilMs - monotonicMs();
-        if (left <= 0)
+        if (left <= 0 || stopAsked())
             return 0;
         pollfd p{fd, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
         const int r = ::poll(&p, 1, static_cast<int>(left));

@@ -79,6 +79,12 @@ unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs)
     }
 }
 
+void endWaitsWhen(bool (*)())
+{
+    // Ctrl-C comes on a thread of its own here and interrupts no wait; a
+    // read ends by its time-out and the command sees the stop after it.
+}
+
 std::int64_t monotonicMs()
 {
     using namespace std::chrono;

@@ -7,7 +7,10 @@
 
 namespace tavrel {
 
-TraceFile::TraceFile(const std::string& pathUtf8) : m_file(openLocal(localPath(pathUtf8), "wb")) {}
+TraceFile::TraceFile(const std::string& pathUtf8)
+{
+    m_file = openRecordToWrite(localPath(pathUtf8), m_failure);
+}
 
 void TraceFile::record(const TrafficChunk& chunk)
 {

@@ -11,7 +11,9 @@ namespace tavrel {
 // pushed to the file as it is recorded: a write that fails is known at once.
 class TraceFile : public TrafficSink {
 public:
-    // Creates (or empties) the file named by a UTF-8 path; check isOpen().
+    // Creates (or empties) the file named by a UTF-8 path, never waiting for
+    // it (files/LocalFile.h, openRecordToWrite); check isOpen(), and
+    // failure() for why not.
     explicit TraceFile(const std::string& pathUtf8);
     bool isOpen() const { return m_file != nullptr; }
     void record(const TrafficChunk& chunk) override;

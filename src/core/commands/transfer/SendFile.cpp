@@ -60,11 +60,11 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
     if (refuseTransferName(name, ctx.op))
         return Outcome::Refused;
     const std::filesystem::path path = localPath(params.pcFile);
+    std::string cause; // a FIFO or a device is refused without waiting for it
+    FileHandle file = openToRead(path, cause);
     std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-    FileHandle file = regular && !ec ? openLocal(path, "rb") : nullptr;
-    if (!file) {
+    const std::uintmax_t size = file ? std::filesystem::file_size(path, ec) : 0;
+    if (!file || ec) {
         ctx.op.message("File could not be opened.");
         return Outcome::Refused;
     }
