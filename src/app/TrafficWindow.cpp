@@ -1,6 +1,7 @@
 #include "TrafficWindow.h"
 
 #include "TrafficView.h"
+#include "files/AtomicFile.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace tavrel {
@@ -66,14 +66,16 @@ void TrafficWindow::clearLog()
     refresh();
 }
 
-bool TrafficWindow::saveTo(const QString& path)
+bool TrafficWindow::saveTo(const QString& path, QString* why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // Written whole or not at all, as every save: a device, a FIFO or a
+    // folder at the path is refused, never replaced.
     const std::string text = m_log.traceText();
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
+    const SaveResult saved =
+        saveFileAtomically(path.toStdString(), std::vector<std::uint8_t>(text.begin(), text.end()));
+    if (why)
+        *why = QString::fromStdString(saved.cause);
+    return saved.ok();
 }
 
 void TrafficWindow::save()
@@ -82,9 +84,11 @@ void TrafficWindow::save()
                                                       QStringLiteral("traffic.trace"));
     if (path.isEmpty())
         return;
-    if (!saveTo(path))
+    QString why;
+    if (!saveTo(path, &why))
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("The traffic could not be saved to %1.").arg(path));
+                             QStringLiteral("The traffic could not be saved to %1.").arg(path) +
+                                 (why.isEmpty() ? QString() : QStringLiteral("\n%1").arg(why)));
 }
 
 void TrafficWindow::showEvent(QShowEvent* event)

@@ -27,7 +27,7 @@ public:
     // Takes in what the log holds now (the timer calls it).
     void refresh();
     // Writes the whole log to a file in the trace format; false when that failed.
-    bool saveTo(const QString& path);
+    bool saveTo(const QString& path, QString* why = nullptr);
 
 public slots:
     void clearLog();

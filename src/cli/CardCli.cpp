@@ -7,6 +7,7 @@
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
 #include "files/LocalFile.h"
+#include "files/ReplacingFile.h"
 #include "image/Bmp.h"
 #include "image/Png.h"
 #include "protocol/ForwardingOperator.h"
@@ -154,6 +155,9 @@ Outcome runCapture(const Args& given, CliEnv& env)
     const bool png = endsWith(out, ".png");
     if (!png && !endsWith(out, ".bmp"))
         return argumentError(env, "capture OUT: the picture's name must end in .png or .bmp");
+    // The 35 s Print Screen is not made for a picture that cannot be saved.
+    if (const std::string why = replaceRefusal(localPath(out)); !why.empty())
+        return argumentError(env, "capture: " + out + ": " + why);
     TemporaryFolder folder;
     if (!folder.made())
         return argumentError(env, "capture: no temporary folder could be made");
@@ -163,7 +167,7 @@ Outcome runCapture(const Args& given, CliEnv& env)
         const SaveResult saved =
             png ? writePngFile(out, *shot.picture) : writeBmpFile(out, *shot.picture, 24);
         if (!saved.ok()) {
-            env.op.message("The picture could not be saved: " + saved.cause);
+            env.op.message("The picture could not be saved to " + out + ": " + saved.cause);
             outcome = Outcome::Failed;
         }
     }

@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "files/LocalFile.h"
 #include "files/ReplacingFile.h"
+#include "image/PictureLimits.h"
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 #include "protocol/Text.h"
@@ -51,13 +52,43 @@ std::optional<std::string> pointDetail(const std::string& command,
     return "every point drawn must be on the screen: " + screenRange();
 }
 
-// Why a PC file cannot be read or written, found by looking, never by
-// opening it (a FIFO would hold the run) nor by making anything.
-std::string fileReason(const std::string& name, bool forWriting)
+// The PC files a transfer names (sd-send's, sd-get's, or DIR/NAME for
+// sd-get --to) in order; the first one that cannot be used and why.
+std::string refusedFile(const std::vector<std::string>& args, bool forWriting)
 {
-    const std::filesystem::path path = localPath(name);
-    const std::string reason = forWriting ? replaceRefusal(path) : readRefusal(path);
-    return reason.empty() ? "it cannot be opened" : reason;
+    std::vector<std::string> files;
+    if (args.size() >= 3 && args[0] == "--to")
+        for (std::size_t i = 2; i < args.size(); ++i)
+            files.push_back(args[1] + "/" + args[i]);
+    else
+        for (const std::string& a : args)
+            if (a != "--")
+                files.push_back(a);
+    for (const std::string& file : files) {
+        const std::filesystem::path path = localPath(file);
+        if (const std::string reason = forWriting ? replaceRefusal(path) : readRefusal(path);
+            !reason.empty())
+            return file + ": " + reason;
+    }
+    return files.empty() ? std::string("no file given") : files.front() + ": it cannot be opened";
+}
+
+// The picture file among display-image's and save-bmp's words: the first
+// that is no option nor an option's value.
+std::string pictureFile(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (w == "--")
+            return i + 1 < args.size() ? args[i + 1] : std::string();
+        if (w == "--at")
+            i += 2;
+        else if (w == "--fit" || w == "--depth")
+            i += 1;
+        else if (w.size() < 2 || w[0] != '-')
+            return w;
+    }
+    return {};
 }
 
 } // namespace
@@ -74,10 +105,15 @@ std::optional<std::string> refusalDetail(const std::string& command,
         return "the text is " + std::to_string(textToBytes(args[0]).size()) +
                " bytes: it must be at most 255";
     }
+    if (showed(record, kInvalidPictureMessage)) {
+        const std::string file = pictureFile(args);
+        const std::string reason = readRefusal(localPath(file));
+        return file + ": " + (reason.empty() ? "it is not a picture that can be read" : reason);
+    }
     if (showed(record, "File could not be opened.") && !args.empty())
-        return args[0] + ": " + fileReason(args[0], false);
+        return refusedFile(args, false);
     if (showed(record, "File could not be opened for writing.") && !args.empty())
-        return args[0] + ": " + fileReason(args[0], true);
+        return refusedFile(args, true);
     return std::nullopt;
 }
 

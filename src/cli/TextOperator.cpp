@@ -169,7 +169,8 @@ void TextOperator::error(const std::string& text)
     }
     if (m_escapeErrors)
         said = escapeControls(said);
-    std::fprintf(m_err, "%s\n", said.c_str());
+    said += '\n';
+    std::fwrite(said.data(), 1, said.size(), m_err); // whole, a NUL in it too
     std::fflush(m_err);
 }
 

@@ -285,6 +285,35 @@ TEST(CliRunner, ModuleTextOnATerminalHasItsControlCharactersEscaped)
     }
 }
 
+TEST(CliRunner, ModuleTextOnStandardErrorIsEscapedAsOnStandardOutput)
+{
+    // A listing that never ends, carrying a title change, a bell, a C1 CSI
+    // (the module's byte 155) and a clear-screen.
+    const Bytes listing = {0x1B, ']', '0', ';',  'o', 'w', 'n', 'e',  'd', 0x07,
+                           0x9B, '2', 'J', 0x1B, '[', '2', 'J', '\r', '\n'};
+    const struct {
+        bool terminal;
+        std::string said;
+    } cases[] = {
+        {true, "\\x1b]0;owned\\x07\\x9b2J\\x1b[2J"},
+        {false, "\x1b]0;owned\x07\xC2\x9B"
+                "2J\x1b[2J"}, // piped: byte for byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        Cli cli;
+        cli.op.setEscapeErrors(c.terminal);
+        cli.port.respond([&listing](FakePort& p, const Bytes&) { p.feed(listing); });
+        EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "sd-ls"}), 3);
+        const std::string err = cli.stderrText();
+        EXPECT_NE(err.find("the card's listing did not end:"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        if (c.terminal)
+            for (const char raw : {'\x1b', '\x07'})
+                EXPECT_EQ(err.find(raw), std::string::npos) << err;
+    }
+}
+
 TEST(TerminalText, EscapesC0DelAndC1ControlsButNotTabsLineFeedsOrOtherText)
 {
     const struct {

@@ -4,6 +4,7 @@
 #include "OffThread.h"
 #include "RelayOperator.h"
 #include "auxio/CReadAdcDialog.h"
+#include "files/LocalFile.h"
 #include "monitor/MonitorCsv.h"
 #include "monitor/MonitorPlot.h"
 
@@ -196,13 +197,22 @@ bool MonitorWindow::openCsv(const MonitorChoice& choice)
     m_csvError.clear();
     if (m_csvPath.isEmpty())
         return true;
-    auto file = std::make_unique<QFile>(m_csvPath);
+    // Opened without waiting (a FIFO nobody reads would hold the window);
+    // a folder or a block device is refused.
+    std::string cause;
+    FileHandle opened = openRecordToWrite(localPath(m_csvPath.toStdString()), cause);
+    auto file = std::make_unique<QFile>();
+    if (opened && !file->open(opened.get(), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        cause = file->errorString().toStdString();
+    else if (opened)
+        opened.release(); // the QFile closes it now
     const std::string header = monitorCsvHeader(choice);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file->write(header.data(), static_cast<qint64>(header.size())) !=
-            static_cast<qint64>(header.size())) {
-        m_window.op().message("The record file could not be written: " +
-                              (m_csvPath + ": " + file->errorString()).toStdString());
+    if (cause.empty() && file->write(header.data(), static_cast<qint64>(header.size())) !=
+                             static_cast<qint64>(header.size()))
+        cause = file->errorString().toStdString();
+    if (!cause.empty()) {
+        m_window.op().message("The record file could not be written: " + m_csvPath.toStdString() +
+                              ": " + cause);
         return false;
     }
     m_csv = std::move(file);
