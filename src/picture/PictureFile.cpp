@@ -19,9 +19,11 @@ PictureLoad loadBitmap(const Bytes& file)
     if (const auto size = bmpSize(file.data(), file.size())) {
         if (size->width * size->height > kMaxPicturePixels)
             return {std::nullopt, pictureTooLargeMessage(size->width, size->height)};
+        const std::int64_t pixels = size->width * size->height;
+        if (pixels > static_cast<std::int64_t>(file.size()) * kMostPixelsPerFileByte)
+            return {std::nullopt, kInvalidPictureMessage}; // headers that lie about the data
         // The reader makes the RGB image straight from the file's bytes.
-        const std::int64_t need = static_cast<std::int64_t>(file.size()) +
-                                  static_cast<std::int64_t>(size->width) * size->height * 3;
+        const std::int64_t need = static_cast<std::int64_t>(file.size()) + pixels * 3;
         if (need > kPictureMemoryBudget)
             return {std::nullopt,
                     pictureNeedsTooMuchMemoryMessage(size->width, size->height, need)};

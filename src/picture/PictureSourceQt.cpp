@@ -26,7 +26,7 @@ int decodedBitsPerPixel(const QImageReader& reader)
     const QImage::Format format = reader.imageFormat();
     if (format == QImage::Format_Invalid)
         return 64;
-    return std::max(1, QImage::toPixelFormat(format).bitsPerPixel());
+    return std::max(1, static_cast<int>(QImage::toPixelFormat(format).bitsPerPixel()));
 }
 
 bool isJpeg(const Bytes& file)

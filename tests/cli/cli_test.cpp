@@ -308,9 +308,11 @@ TEST(CliRunner, ModuleTextOnStandardErrorIsEscapedAsOnStandardOutput)
         const std::string err = cli.stderrText();
         EXPECT_NE(err.find("the card's listing did not end:"), std::string::npos) << err;
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
-        if (c.terminal)
-            for (const char raw : {'\x1b', '\x07'})
+        for (const char raw : {'\x1b', '\x07'}) {
+            if (c.terminal) {
                 EXPECT_EQ(err.find(raw), std::string::npos) << err;
+            }
+        }
     }
 }
 

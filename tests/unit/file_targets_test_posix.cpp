@@ -80,7 +80,7 @@ public:
     const ScratchFolder& outside() const { return m_outside; }
     fs::path deviceNode(Kind kind) const
     {
-        return (kind == Kind::Device ? m_folder.path() : m_outside.path()) / "null";
+        return kind == Kind::Device ? m_folder.path() / "T.TXT" : m_outside.path() / "null";
     }
     ~Scene()
     {
@@ -137,10 +137,12 @@ TEST_P(SaveTarget, OnlyARegularFileIsReplacedAndNothingLeavesTheFolder)
         EXPECT_EQ(r.cause, c.refusal);
         EXPECT_EQ(fs::symlink_status(target).type(), before.type()) << "the node stays";
     }
-    if (c.kind == Kind::LinkOut)
+    if (c.kind == Kind::LinkOut) {
         EXPECT_EQ(scene.outside().read("victim.txt"), "victim");
-    if (c.kind == Kind::Device || c.kind == Kind::LinkToDevice)
+    }
+    if (c.kind == Kind::Device || c.kind == Kind::LinkToDevice) {
         EXPECT_TRUE(fs::is_character_file(scene.deviceNode(c.kind)));
+    }
     for (const std::string& name : scene.folder().names())
         EXPECT_EQ(name.find(".part"), std::string::npos) << "left behind: " << name;
 }

@@ -139,6 +139,8 @@ TEST(MonitorSampler, AStopOrAClosedLineEndsTheRun)
     rows = 0;
     EXPECT_EQ(cut.run({}, kNever, [&](const MonitorSample&) { ++rows; }), MonitorEnd::LineClosed);
     EXPECT_EQ(rows, 3) << "the sample the line closed in is dropped";
+    EXPECT_EQ(cut.samples(), 3u) << "and not counted";
+    EXPECT_EQ(cut.failedReads(), 0u);
 }
 
 TEST(MonitorCsv, HeaderAndRowsHoldOnlyTheChosenColumnsWithEmptyFieldsForGaps)

@@ -26,7 +26,7 @@ bool RecordWriter::put(const std::string& text)
 bool RecordWriter::flush()
 {
     if (m_failed || !m_out)
-        return false;
+        return !m_failed; // nothing to write to: nothing failed
     errno = 0;
     // A stream that failed earlier (written by someone else) says so once.
     if (std::fflush(m_out) != 0 || std::ferror(m_out))

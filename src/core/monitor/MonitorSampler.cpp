@@ -81,9 +81,14 @@ MonitorEnd MonitorSampler::run(const MonitorLimit& limit, const std::function<bo
             return MonitorEnd::Done;
         if (m_ctx.port.disconnected())
             return MonitorEnd::LineClosed;
+        const std::uint64_t samples = m_samples;
+        const std::uint64_t failedReads = m_failedReads;
         const MonitorSample s = sample();
-        if (m_ctx.port.disconnected()) // what came before the line closed is not a sample
+        if (m_ctx.port.disconnected()) { // what came before the line closed is not a sample
+            m_samples = samples;         // nor counted as one
+            m_failedReads = failedReads;
             return MonitorEnd::LineClosed;
+        }
         onSample(s);
         // Due one interval after this sample began: a late sample moves the
         // next one on, so samples never bunch up to catch up.
