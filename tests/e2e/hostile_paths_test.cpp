@@ -31,16 +31,17 @@ namespace fs = std::filesystem;
 
 // A run of tavrel-cli with its outputs in files, an optional address-space
 // limit; its status, or 128 + the signal that ended it.
-class Run {
+class CliRun {
 public:
     struct Options {
-        std::string out = "/dev/null"; // standard output goes here
-        rlim_t addressSpace = 0;       // 0: no limit
+        std::string out;         // standard output goes here; empty: a file of the run's own
+        rlim_t addressSpace = 0; // 0: no limit
     };
 
-    Run(const std::vector<std::string>& args, const Options& options)
+    CliRun(const std::vector<std::string>& args, const Options& options)
     {
         m_err = m_folder.file("err");
+        const std::string outPath = options.out.empty() ? m_folder.file("out") : options.out;
         std::vector<std::string> argv = {TAVREL_CLI};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -49,7 +50,7 @@ public:
         raw.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int out = ::open(options.out.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
             const int err = ::open(m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int in = ::open("/dev/null", O_RDONLY);
             if (out < 0 || err < 0 || in < 0)
@@ -65,7 +66,7 @@ public:
             ::_exit(126);
         }
     }
-    ~Run()
+    ~CliRun()
     {
         if (m_pid > 0 && !m_ended) {
             ::kill(m_pid, SIGKILL);
@@ -86,11 +87,11 @@ public:
         m_ended = true;
         return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     }
-    // The status; a run that does not end by itself within 5 s is sent
-    // SIGTERM, and must end within 1 s of it.
-    int endMs()
+    // The status; a run that does not end by itself within byItselfMs is
+    // sent SIGTERM, and must end within 1 s of it.
+    int endMs(int byItselfMs = 5000)
     {
-        const int status = waitMs(5000);
+        const int status = waitMs(byItselfMs);
         if (status >= 0)
             return status;
         ::kill(m_pid, SIGTERM);
@@ -99,6 +100,8 @@ public:
     }
     bool signalled() const { return m_signalled; }
     std::string err() const { return m_folder.read("err"); }
+    // Standard output, when it went to the run's own file.
+    std::string out() const { return m_folder.read("out"); }
 
 private:
     ScratchFolder m_folder{"tavrel-run-"};
@@ -108,11 +111,11 @@ private:
     bool m_signalled = false;
 };
 
-int runCli(const std::vector<std::string>& args, std::string& said, Run::Options options = {})
+int runCli(const std::vector<std::string>& args, std::string& said, CliRun::Options options = {})
 {
-    Run run(args, options);
-    const int status = run.endMs();
-    said = run.err();
+    CliRun run(args, options);
+    const int status = run.endMs(60000); // a capture takes some seconds
+    said = run.out() + run.err();
     return status;
 }
 
@@ -167,7 +170,11 @@ TEST(HostilePathsE2E, EverySavePathLeavesWhatIsNotARegularFileAsItWas)
 {
     ScratchFolder card("tavrel-card-");
     card.put("T.TXT", std::string("card file"));
-    EmulatorProcess emu(EmulatorProcess::Options().sd(card.path().string()).withoutPort());
+    // A print of 300 ms, so the capture that goes through is quick.
+    EmulatorProcess emu(EmulatorProcess::Options()
+                            .sd(card.path().string())
+                            .withoutPort()
+                            .args({"--print-screen-ms", "300"}));
     ASSERT_TRUE(emu.ready()) << emu.error();
     const std::string picture = std::string(TAVREL_TEST_DATA) + "/pictures/white-555.bmp";
     const std::vector<SavePath> paths = {
@@ -204,17 +211,19 @@ TEST(HostilePathsE2E, EverySavePathLeavesWhatIsNotARegularFileAsItWas)
                 // operator is written where the link points.
                 EXPECT_EQ(status, 0) << said;
                 EXPECT_EQ(fs::is_symlink(at), path.record);
-                if (!path.record)
+                if (!path.record) {
                     EXPECT_EQ(elsewhere.read("victim.txt"), "victim");
+                }
                 continue;
             }
             EXPECT_EQ(fs::symlink_status(at).type(), before) << "the node stays what it was";
             const bool written = path.record && kind == Kind::Device;
             EXPECT_EQ(status == 0, written) << said;
-            if (!written)
+            if (!written) {
                 EXPECT_NE(said.find(kind == Kind::Fifo && path.record ? "FIFO" : kindName(kind)),
                           std::string::npos)
                     << said;
+            }
             for (const std::string& name : pc.names())
                 EXPECT_EQ(name.find(".part"), std::string::npos) << "left behind: " << name;
         }
@@ -227,25 +236,27 @@ TEST(HostilePathsE2E, EverySavePathLeavesWhatIsNotARegularFileAsItWas)
 // at once, naming it; never a wait that only SIGKILL ends.
 TEST(HostilePathsE2E, AFifoGivenAsAnInputIsRefusedWithoutWaiting)
 {
+    EmulatorProcess emu(EmulatorProcess::Options().withoutPort());
+    ASSERT_TRUE(emu.ready()) << emu.error();
     ScratchFolder pc("tavrel-pc-");
     const fs::path fifo = pc.path() / "F.TXT";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string out = pc.file("out.bmp");
     const std::vector<std::vector<std::string>> inputs = {
-        {"--port", "/dev/tavrel-none", "sd-send", fifo.string()},
-        {"--port", "/dev/tavrel-none", "display-image", fifo.string()},
+        {"--port", emu.ptyPath(), "sd-send", fifo.string()},
+        {"--port", emu.ptyPath(), "display-image", fifo.string()},
         {"save-bmp", fifo.string(), out},
         {"save-data", fifo.string(), out},
         {"--script", fifo.string()},
     };
     for (const auto& args : inputs) {
         SCOPED_TRACE(args[args.size() - 2] + " " + args.back());
-        Run run(args, {});
+        CliRun run(args, {});
         const int status = run.endMs();
         EXPECT_FALSE(run.signalled()) << "it waited on the FIFO";
         EXPECT_TRUE(status == 1 || status == 2 || status == 143) << status;
         EXPECT_NE(run.err().find("it is a FIFO, not a regular file"), std::string::npos)
-            << run.err();
+            << run.out() << run.err();
     }
     EXPECT_FALSE(fs::exists(out));
 }
@@ -265,14 +276,17 @@ TEST(HostilePathsE2E, AFullDeviceIsAFailureNamingTheOutputAndTheReason)
         const char* said;
     } cases[] = {
         {{"monitor", "--adc", "0", "--count", "5", "--csv", "/dev/full"},
-         "/dev/null",
+         "",
          3,
          "The record could not be written: /dev/full: No space left on device."},
         {{"monitor", "--adc", "0", "--count", "5"},
          "/dev/full",
          1,
+         "The record could not be written: standard output: No space left on device."},
+        {{"device-info"},
+         "/dev/full",
+         1,
          "standard output could not be written: No space left on device"},
-        {{"device-info"}, "/dev/full", 1, "standard output could not be written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " > " + c.out);
@@ -329,7 +343,7 @@ TEST(HostilePathsE2E, PicturesBeyondTheMemoryBudgetOrCutShortAreRefused)
             continue;
         SCOPED_TRACE(c.file);
         const std::string out = pc.file("out.bmp");
-        Run run({"save-bmp", c.file, out}, {pc.file("stdout"), 600ull * 1024 * 1024});
+        CliRun run({"save-bmp", c.file, out}, {pc.file("stdout"), 600ull * 1024 * 1024});
         const int status = run.endMs();
         const std::string shown = pc.read("stdout") + run.err();
         EXPECT_EQ(status, 2) << shown;

@@ -29,7 +29,9 @@ Outcome saveImageData(const SavePictureParams& params, Operator& op)
 {
     const SaveResult r = writeImageDataFile(params.file, params.image, params.bitDepth);
     if (r.error == SaveError::Open) {
-        op.message("Failed to open output file.");
+        op.message(r.cause.empty()
+                       ? std::string("Failed to open output file.")
+                       : "Failed to open output file.\n" + params.file + ": " + r.cause);
         return Outcome::Failed;
     }
     return report(r, "An error occurred while writing " + params.file + ".", op);
