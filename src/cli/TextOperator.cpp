@@ -6,6 +6,17 @@
 
 namespace tavrel {
 
+namespace {
+
+// A line written whole: a NUL the module sent (or a script held) does not end it.
+void putLine(std::FILE* to, std::string text)
+{
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), to);
+}
+
+} // namespace
+
 TextOperator::TextOperator(std::FILE* out, std::FILE* err, bool progressToTerminal)
     : m_out(out), m_err(err), m_progressToTerminal(progressToTerminal), m_outWriter(out)
 {
@@ -55,8 +66,7 @@ std::string TextOperator::carriesValue(const std::string& text) const
 
 void TextOperator::printMessage(const std::string& text, const std::string& caption)
 {
-    std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
-                 shown(text).c_str());
+    putLine(m_out, "[" + (caption.empty() ? std::string("message") : caption) + "] " + shown(text));
     m_outWriter.flush();
 }
 
@@ -87,7 +97,7 @@ void TextOperator::showText(const std::string& title, const std::string& text)
     std::string body = shown(text);
     if (!body.empty() && body.back() != '\n')
         body += '\n';
-    std::fprintf(m_out, "[viewer %s]\n%s[end viewer]\n", title.c_str(), body.c_str());
+    putLine(m_out, "[viewer " + title + "]\n" + body + "[end viewer]");
     m_outWriter.flush();
 }
 
@@ -136,7 +146,7 @@ void TextOperator::endCommand(bool valid)
     }
     if (withheld)
         status += std::string("\r\n") + kNoValidValue;
-    std::fprintf(m_out, "%s\n", shown(status).c_str());
+    putLine(m_out, shown(status));
     m_outWriter.flush();
     m_touched = false;
 }
@@ -169,14 +179,13 @@ void TextOperator::error(const std::string& text)
     }
     if (m_escapeErrors)
         said = escapeControls(said);
-    said += '\n';
-    std::fwrite(said.data(), 1, said.size(), m_err); // whole, a NUL in it too
+    putLine(m_err, said);
     std::fflush(m_err);
 }
 
 void TextOperator::printLine(const std::string& text)
 {
-    std::fprintf(m_out, "%s\n", shown(text).c_str());
+    putLine(m_out, shown(text));
     m_outWriter.flush();
 }
 

@@ -316,6 +316,21 @@ TEST(CliRunner, ModuleTextOnStandardErrorIsEscapedAsOnStandardOutput)
     }
 }
 
+TEST(CliRunner, ANulInAScriptLineDoesNotCutItsMessage)
+{
+    const std::string script = writeScript(std::string("no\0such 1\n", 10));
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal);
+        Cli cli;
+        cli.op.setEscapeErrors(terminal);
+        EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--script", script}), 2);
+        const std::string word = terminal ? "no\\x00such" : std::string("no\0such", 7);
+        EXPECT_NE(cli.stderrText().find("line 1: unknown command '" + word + "'"),
+                  std::string::npos)
+            << cli.stderrText();
+    }
+}
+
 TEST(TerminalText, EscapesC0DelAndC1ControlsButNotTabsLineFeedsOrOtherText)
 {
     const struct {
