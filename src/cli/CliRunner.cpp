@@ -10,6 +10,7 @@
 #include "emulatorlink/EmulatorPort.h"
 #include "emulatorlink/LinkPlace.h"
 #include "files/LocalFile.h"
+#include "serial/FdIo.h"
 #include "traffic/TracingPort.h"
 
 #include <algorithm>
@@ -184,7 +185,11 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
             if (dashes != args.end())
                 args.erase(dashes);
         }
+        // While the command runs, a stop ends the wait for the line at once;
+        // closing the port afterwards waits as long as it needs.
+        fdio::endWaitsWhen([] { return stopsignal::received() != 0; });
         outcome = command.run(args, env);
+        fdio::endWaitsWhen(nullptr);
     }
     if (outcome == Outcome::Refused)
         if (const std::optional<std::string> detail =

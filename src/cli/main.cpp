@@ -2,14 +2,12 @@
 #include "ProgramArguments.h"
 #include "StopSignal.h"
 #include "serial/BrokenPipe.h"
-#include "serial/FdIo.h"
 
 int main(int argc, char** argv)
 {
     using namespace tavrel;
     ignoreBrokenPipes(); // a line that went away is reported, never fatal
     stopsignal::install();
-    fdio::endWaitsWhen([] { return stopsignal::received() != 0; });
     SteadyClock clock;
     TextOperator op(stdout, stderr, stderrIsTerminal());
     op.setEscapeControls(stdoutIsTerminal()); // piped or redirected: byte for byte

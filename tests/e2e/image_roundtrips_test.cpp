@@ -182,7 +182,7 @@ TEST(ImageCliE2E, ExportsNeedNoPortAndRefusalsSayWhy)
     for (const Refusal& c : std::vector<Refusal>{
              {{"save-data", (dir / "none.png").string(), out},
               "[message] File not found or invalid format\n",
-              ""},
+              "tavrel-cli: " + (dir / "none.png").string() + ": there is no such file\n"},
              {{"save-data", bmp, out, "--fit", "0x50"},
               "",
               "tavrel-cli: --fit: Enter an integer between 1 and 320.\n"},

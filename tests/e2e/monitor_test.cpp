@@ -25,7 +25,7 @@ std::vector<MonitorSample> runFor(
     std::vector<MonitorSample> samples;
     EXPECT_EQ(sampler.run(limit, stop, [&](const MonitorSample& s) { samples.push_back(s); }),
               expected);
-    EXPECT_EQ(sampler.samples(), samples.size() + (expected == MonitorEnd::LineClosed ? 1 : 0));
+    EXPECT_EQ(sampler.samples(), samples.size()) << "the sample the line closed in is not counted";
     return samples;
 }
 

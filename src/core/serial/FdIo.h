@@ -43,7 +43,9 @@ unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
 // says here how to tell that one came: a wait then ends as at its deadline,
 // before it starts or when the signal interrupts it, so a read of the line
 // gives back what came so far instead of waiting out its time-out. Without
-// it every wait goes on after a signal. Set once, before any port opens.
+// it every wait goes on after a signal. Set while a command runs and cleared
+// (nullptr) after it, so closing the port still waits for its answers; the
+// thread that runs the commands sets it.
 void endWaitsWhen(bool (*stopAsked)());
 
 // Milliseconds on the monotonic clock.
