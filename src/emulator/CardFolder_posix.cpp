@@ -1,5 +1,7 @@
 #include "CardFolder.h"
 
+#include "files/LeftoverFolders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,9 @@ std::string CardFolder::userCardFolder()
 bool CardFolder::makeTemporaryFolder(std::string& path, std::string& error)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavrel-sd-XXXXXX";
+    const std::string root = tmp && *tmp ? tmp : "/tmp";
+    removeLeftoverFolders(root, "tavrel-sd-"); // of emulators killed before they could
+    std::string pattern = root + "/tavrel-sd-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!::mkdtemp(name.data())) {
@@ -32,6 +36,7 @@ bool CardFolder::makeTemporaryFolder(std::string& path, std::string& error)
         return false;
     }
     path = name.data();
+    holdFolder(path); // not a leftover while this emulator runs, even when empty
     return true;
 }
 

@@ -44,9 +44,10 @@ void ControlDesk::acceptable()
 {
     const bool before = m_line->attached();
     m_line->onAcceptable();
-    if (!before)
+    if (!before && m_line->attached()) {
         m_pending.clear(); // a new client begins afresh
-    m_lastMs = nowMs();
+        m_lastMs = nowMs();
+    } // a client refused because one is attached gives the attached one no more time
     rewatch();
 }
 

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Confinement{"backslash", "..\\x.txt"}, Confinement{"drive", "C:X.TXT"},
                       Confinement{"control", "A\x01.TXT"}, Confinement{"tab", "A\t.TXT"},
                       Confinement{"delete", "A\x7f.TXT"}, Confinement{"empty", ""},
-                      Confinement{"thirteen", "ABCDEFGHI.TXT"}, Confinement{"folder", "SUBDIR"}),
+                      Confinement{"thirteen", "ABCDEFGHI.TXT"}, Confinement{"folder", "SUBDIR"},
+                      Confinement{"oneBlank", " "}, Confinement{"blankInside", "A B.TXT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Card, LinksLeadingOutOfTheCardAreNotFollowed)

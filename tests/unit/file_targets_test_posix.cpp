@@ -2,6 +2,7 @@
 // replaced or read, nothing waits on a FIFO, a device node stays a device
 // node, and a link never carries a save out of its folder.
 #include "files/AtomicFile.h"
+#include "files/LeftoverFolders.h"
 #include "files/LocalFile.h"
 #include "files/RecordWriter.h"
 #include "files/ReplacingFile.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -256,6 +258,43 @@ TEST(FdIoWait, AStopEndsTheWaitAtOnce)
     EXPECT_LT(took, std::chrono::seconds(30)) << "a bound for a hang, not a timing";
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+} // namespace
+} // namespace tavrel::test
+
+namespace tavrel::test {
+namespace {
+
+// Folders of runs killed with SIGKILL: only empty, private, old ones nobody
+// holds are removed; a running emulator's empty card stays.
+TEST(LeftoverFolders, OnlyOldEmptyPrivateUnheldFoldersGo)
+{
+    ScratchFolder root("tavrel-leftovers-");
+    const auto make = [&root](const std::string& name, bool old) {
+        const fs::path p = root.path() / name;
+        fs::create_directory(p);
+        fs::permissions(p, fs::perms::owner_all);
+        if (old)
+            fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return p;
+    };
+    make("tavrel-sd-aaaaaa", true);  // left behind
+    make("tavrel-sd-bbbbbb", false); // being set up
+    const fs::path held = make("tavrel-sd-cccccc", true);
+    holdFolder(held.string()); // a running emulator's empty card
+    const fs::path full = make("tavrel-sd-dddddd", true);
+    std::ofstream(full / "A.TXT") << "a";
+    fs::last_write_time(full, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    make("tavrel-sd-eeeeeee", true); // another name
+    const fs::path open = make("tavrel-sd-ffffff", true);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read);
+
+    removeLeftoverFolders(root.path().string(), "tavrel-sd-");
+
+    EXPECT_EQ(root.names(),
+              (std::vector<std::string>{"tavrel-sd-bbbbbb", "tavrel-sd-cccccc", "tavrel-sd-dddddd",
+                                        "tavrel-sd-eeeeeee", "tavrel-sd-ffffff"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "emulatorlink/LinkPlace.h"
+#include "files/LeftoverFolders.h"
 
 #include <cerrno>
 #include <chrono>
@@ -57,30 +58,6 @@ std::string temporaryRoot()
     return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
-// Empty private folders of emulators of one run that this user's killed runs
-// left in `root`. A folder still being set up (empty only until its emulator
-// makes its link) is younger than kLeftoverAgeSeconds and stays.
-constexpr long kLeftoverAgeSeconds = 60;
-
-void removeLeftoverPlaces(const std::string& root)
-{
-    const std::string prefix = "tavrel-new-";
-    std::error_code ec;
-    const long now = static_cast<long>(::time(nullptr));
-    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
-            now - static_cast<long>(st.st_mtime) < kLeftoverAgeSeconds)
-            continue;
-        ::rmdir(it->path().c_str()); // only ever an empty one
-    }
-}
-
 } // namespace
 
 std::optional<LinkPlace> LinkPlace::forUser(std::string& error)
@@ -99,7 +76,7 @@ std::optional<LinkPlace> LinkPlace::fresh(std::string& error)
 {
     const std::string runtime = runtimeFolder();
     const std::string root = runtime.empty() ? temporaryRoot() : runtime;
-    removeLeftoverPlaces(root);
+    removeLeftoverFolders(root, "tavrel-new-");
     std::string pattern = root + "/tavrel-new-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

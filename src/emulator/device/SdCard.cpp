@@ -60,7 +60,8 @@ bool SdCard::isValidName(std::string_view name)
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        return u < 32 || u >= 127 || c == '/' || c == '\\' || c == ':';
+        // A blank would break the listing's "NAME SIZE" lines, so no name holds one.
+        return u <= 32 || u >= 127 || c == '/' || c == '\\' || c == ':';
     });
 }
 

@@ -13,7 +13,8 @@ namespace tavrel::module {
 // The SD card: one host folder, nothing outside it ever touched. Card names
 // have at most 12 characters and are compared without regard to case; a name
 // that could reach outside the folder (a separator, "..", a drive letter, a
-// control character) is refused. One file is open at a time.
+// control character) is refused, and so is one with a blank, which the
+// listing could not show. One file is open at a time.
 class SdCard {
 public:
     explicit SdCard(std::string folder);
