@@ -3,6 +3,8 @@
 #include "files/ReplacingFile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace tavrel {
 
@@ -19,24 +21,34 @@ SaveResult saveFileAtomically(const std::string& path, const std::vector<std::ui
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
-                                                       std::uintmax_t maxBytes)
+                                                       std::uintmax_t maxBytes, std::string* cause)
 {
-    std::string cause;
-    const FileHandle in = openToRead(localPath(path), cause);
-    if (!in)
+    std::string why;
+    const auto refuse = [&](const std::string& text) {
+        if (cause)
+            *cause = text.empty() ? why : text;
         return std::nullopt;
+    };
+    const FileHandle in = openToRead(localPath(path), why);
+    if (!in)
+        return refuse(why);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(localPath(path), ec);
+    if (!ec && size > maxBytes)
+        return refuse("the file is larger than " + std::to_string(maxBytes) + " bytes");
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(ec ? 0 : static_cast<std::size_t>(size));
     std::uint8_t chunk[65536];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
         if (bytes.size() + got > maxBytes)
-            return std::nullopt;
+            return refuse("the file is larger than " + std::to_string(maxBytes) + " bytes");
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < sizeof chunk)
             break;
     }
     if (std::ferror(in.get()))
-        return std::nullopt;
+        return refuse("the file could not be read");
     return bytes;
 }
 

@@ -24,8 +24,9 @@ struct SaveResult {
 // before anything is written; a failed write leaves the target as it was.
 SaveResult saveFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// A whole file, or nullopt when it cannot be read or exceeds maxBytes.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
-                                                       std::uintmax_t maxBytes);
+// A whole regular file, or nullopt when it cannot be read or exceeds maxBytes
+// (then `cause`, when given, says why). Never waits on a FIFO or a device.
+std::optional<std::vector<std::uint8_t>>
+readWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string* cause = nullptr);
 
 } // namespace tavrel
