@@ -33,6 +33,12 @@ ControlDesk::~ControlDesk()
 
 void ControlDesk::tick(std::int64_t now)
 {
+    const bool before = m_line->attached();
+    m_line->tick(now); // a client that never says its hello
+    if (before && !m_line->attached()) {
+        m_pending.clear();
+        rewatch();
+    }
     if (m_line->attached() && now - m_lastMs >= kIdleMs) {
         m_line->hangUp();
         m_pending.clear();

@@ -230,6 +230,7 @@ void Emulator::tick()
 {
     const std::int64_t now = nowMs();
     m_module->tick(now);
+    m_line->tick(now);
     if (m_control)
         m_control->tick(now);
     if (m_line->attached())

@@ -41,6 +41,8 @@ public:
     void setWakeUp(std::function<void()> wakeUp) { m_wakeUp = std::move(wakeUp); }
     // Bytes a line without descriptors holds for the loop.
     virtual bool inputWaiting() const { return false; }
+    // The loop's regular look at the time (milliseconds on the steady clock).
+    virtual void tick(std::int64_t /*nowMs*/) {}
 
 protected:
     static constexpr long kWriteLater = -1;

@@ -24,6 +24,7 @@ public:
 protected:
     bool adopted(int fd) override;
     bool preambleDone(int fd) override;
+    bool greeted() const override { return m_helloDone; }
     void left() override;
 
 private:

@@ -3,9 +3,20 @@
 #include "SocketIo.h"
 #include "emulatorlink/LinkHello.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace tavrel::emulator {
+
+namespace {
+
+std::int64_t steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
 
 SocketLine::~SocketLine()
 {
@@ -28,6 +39,7 @@ void SocketLine::onAcceptable()
             continue;
         }
         m_client = fd;
+        m_attachedMs = steadyMs();
         if (!adopted(fd))
             hangUp();
     }
@@ -81,6 +93,12 @@ std::optional<long> SocketLine::helloOf(Client client, const std::string& line)
     if (client == Client::Line)
         return link::parseHello(line);
     return line == link::kControlHello ? std::optional<long>(0) : std::nullopt;
+}
+
+void SocketLine::tick(std::int64_t nowMs)
+{
+    if (m_client >= 0 && !greeted() && nowMs - m_attachedMs >= kHelloMs)
+        hangUp();
 }
 
 void SocketLine::hangUp()

@@ -24,6 +24,10 @@ public:
     void onAcceptable() override;
     bool attached() const override { return m_client >= 0; }
     void hangUp() override;
+    // A client that has not said its hello within kHelloMs of connecting is
+    // hung up on, so a silent one cannot hold the line from everyone else.
+    void tick(std::int64_t nowMs) override;
+    static constexpr std::int64_t kHelloMs = 5000;
 
 protected:
     explicit SocketLine(int listenFd) : m_listen(listenFd) {}
@@ -35,6 +39,8 @@ protected:
     // Before the line's own bytes: false while the client's preamble is not
     // through (hanging up when it is wrong).
     virtual bool preambleDone(int fd) = 0;
+    // Whether the attached client's preamble is through.
+    virtual bool greeted() const { return true; }
     virtual void left() {}
 
     enum class Preamble { More, Done, Bad };
@@ -49,6 +55,7 @@ protected:
 private:
     int m_listen;
     int m_client = -1;
+    std::int64_t m_attachedMs = 0; // when the client connected
 };
 
 } // namespace tavrel::emulator

@@ -197,6 +197,48 @@ TEST(OneClientE2E, onTheLocalLinkASecondClientIsClosedUngreetedAndItsBytesNeverR
     stopLastingEmulator();
 }
 
+// A client that connects to the module's link and never says its hello is
+// hung up on after a few seconds, and the next client is served.
+TEST(OneClientE2E, onTheLocalLinkAClientThatNeverSaysItsHelloDoesNotHoldIt)
+{
+    stopLastingEmulator();
+    OpenError error;
+    std::unique_ptr<EmulatorPort> starter =
+        EmulatorPort::attachProgram(emulatorProgram(), "115200", true, error);
+    ASSERT_NE(starter, nullptr) << error.cause;
+    starter.reset(); // the lasting emulator runs, with nobody attached
+
+    // Connected until it is welcomed: the one before may not have been seen
+    // to leave yet, and then this one is refused as a second client.
+    int silent = -1;
+    for (int attempt = 0; attempt < 50 && silent < 0; ++attempt) {
+        silent = connectLocal(userLinkAddress());
+        ASSERT_GE(silent, 0);
+        pollfd p{silent, POLLIN, 0};
+        char c = 0;
+        if (::poll(&p, 1, 2000) == 1 && ::recv(silent, &c, 1, 0) == 1 && c == 't')
+            break; // "tavrel-emulator link 1": served
+        ::close(silent);
+        silent = -1;
+    }
+    ASSERT_GE(silent, 0) << "never welcomed";
+    char rest[64];
+    while (::recv(silent, rest, sizeof rest, MSG_DONTWAIT) > 0) {
+    }                  // the rest of the welcome line
+    OpenError refused; // while it is silent, it holds the link
+    EXPECT_EQ(EmulatorPort::attachProgram(emulatorProgram(), "115200", true, refused), nullptr);
+    EXPECT_EQ(refused.cause, kPortInUse);
+    EXPECT_TRUE(closedByPeer(silent, 15000)) << "the silent client still holds the link";
+    ::close(silent);
+
+    std::unique_ptr<EmulatorPort> next =
+        EmulatorPort::attachProgram(emulatorProgram(), "115200", true, error);
+    ASSERT_NE(next, nullptr) << error.cause;
+    EXPECT_EQ(pixelAt10(*next), (Bytes{6, 0, 0, 0}));
+    next.reset();
+    stopLastingEmulator();
+}
+
 long peakMemoryKb(long pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
