@@ -379,7 +379,9 @@ private slots:
         seen = closeMessage();
         picks.answers << file("missing/shot.dat");
         child<QPushButton>(&d, CDisplayImageDialog::kIdSaveData)->click();
-        QCOMPARE(*seen, QString("Tavrel_Interface|Failed to open output file."));
+        // The dialog's text, then the file and why, as Save BMP says it.
+        QCOMPARE(*seen, QString("Tavrel_Interface|Failed to open output file.\n") +
+                            file("missing/shot.dat") + ": its folder does not exist");
     }
 
     void okWithoutPictureSendsThePlaceholder()
