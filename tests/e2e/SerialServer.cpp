@@ -98,6 +98,9 @@ void SerialServer::startSer2net(const std::string& device, const std::string& fo
                         << "  connector: serialdev," << device << ",115200n81,local\n"
                         << "  options:\n"
                         << "    kickolduser: false\n"
+                        // Bytes from the module go on at once, not after a
+                        // wait for more (an answer byte is a whole answer).
+                        << "    chardelay: false\n"
                         << extraYaml;
     m_child = ChildProcess::start(program, {"-n", "-u", "-c", yaml, "-P", folder + "/ser2net.pid"},
                                   m_error);

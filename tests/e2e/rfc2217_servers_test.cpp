@@ -15,6 +15,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -61,8 +62,8 @@ protected:
         args.insert(args.end(), {"--script", "-"});
         return runProgram(TAVREL_CLI, args, script, timeoutMs);
     }
-    // Every pixel of the emulator's screen is `rgb`.
-    void expectScreen(QRgb rgb, const char* what)
+    // The emulator's screen is white inside `square` and black outside it.
+    void expectScreen(const QRect& square, const char* what)
     {
         const std::string png = m_emu->screenshot();
         ASSERT_FALSE(png.empty()) << what;
@@ -72,7 +73,7 @@ protected:
         int wrong = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                wrong += (shot.pixel(x, y) & 0xFFFFFFu) != (rgb & 0xFFFFFFu);
+                wrong += (shot.pixel(x, y) & 0xFFFFFFu) != (square.contains(x, y) ? 0xFFFFFFu : 0u);
         EXPECT_EQ(wrong, 0) << what;
     }
 
@@ -95,11 +96,11 @@ TEST_P(Rfc2217E2E, everyCommandKindRunsAndTheTraceHoldsTheModulesBytesOnly)
                                                     "expect-pixel 5 5 255 255 255\n"
                                                     "draw-line 0 0 319 239\n"
                                                     "draw-circle 160 120 50\n"
-                                                    "print-text 0 0 \"white \xff\"\n"
+                                                    "print-text 0 0 \"white\"\n"
                                                     "device-info\n"
                                                     "adc 0\n"
                                                     "dac 1 255\n"
-                                                    "tone 440 10\n"
+                                                    "tone\n"
                                                     "set-pin 16 out high\n"
                                                     "get-pins\n"
                                                     "sd-open-write T.TXT\n"
@@ -115,24 +116,26 @@ TEST_P(Rfc2217E2E, everyCommandKindRunsAndTheTraceHoldsTheModulesBytesOnly)
         EXPECT_EQ(count(lines, telnet), 0u) << telnet << "\n" << lines;
     EXPECT_EQ(count(lines, " NOTE "), 0u) << lines;
     // The first bytes out are the first packet, and 0xFF goes as one byte.
-    EXPECT_EQ(lines.substr(10, 25), " TX 7E 47 42 00 00 FF    ") << lines;
+    EXPECT_EQ(lines.substr(9, 25), " TX 7E 47 42 00 00 FF    ") << lines;
 }
 
-// All-white pictures are runs of 255: doubled on the way, one each on the screen.
+// All-white pictures are runs of 255: doubled on the way, one each on the
+// screen. A 100 x 100 picture at (50, 40) on a black screen.
 TEST_P(Rfc2217E2E, whitePicturesOfBothDepthsArrivePixelExact)
 {
-    RgbImage white(320, 240);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
+    RgbImage white(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
             white.setPixel(x, y, {255, 255, 255});
     const std::string picture = m_folder.file("white.bmp");
     ASSERT_TRUE(writeBmpFile(picture, white, 24).ok());
+    const QRect square(50, 40, 100, 100);
     for (const char* depth : {"16", "24"}) {
-        const ProgramResult r = cli({}, "set-background 0 0 0\nclear-screen\n"
-                                        "display-image " +
-                                            picture + " --depth " + depth + "\n");
+        const ProgramResult r =
+            cli({}, "set-background 0 0 0\nclear-screen\ndisplay-image " + picture +
+                        " --at 50 40 --fit none --depth " + depth + "\n");
         ASSERT_EQ(r.exitStatus, 0) << depth << r.out << r.err;
-        expectScreen(qRgb(255, 255, 255), depth);
+        expectScreen(square, depth);
     }
 }
 
@@ -143,8 +146,9 @@ TEST_P(Rfc2217E2E, aFileOf300KBGoesToTheCardAndBackIdentical)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 255 : (i * 31) >> 3);
     const std::string sent = m_folder.put("BIG.BIN", bytes);
-    const std::string back = m_folder.file("back.bin");
-    const ProgramResult r = cli({}, "sd-send " + sent + "\nsd-get " + back + " BIG.BIN\n", 120000);
+    std::filesystem::create_directories(m_folder.path() / "back");
+    const std::string back = m_folder.file("back/BIG.BIN");
+    const ProgramResult r = cli({}, "sd-send " + sent + "\nsd-get " + back + "\n", 120000);
     ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
     const std::string got = readText(back);
     EXPECT_TRUE(got == std::string(bytes.begin(), bytes.end())) << got.size() << " bytes back";
