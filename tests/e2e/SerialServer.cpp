@@ -1,8 +1,7 @@
 #include "SerialServer.h"
 
-#include "RunProgram.h"
-
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,12 @@ constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kPyserialModule = "/usr/lib/python3/dist-packages/serial/rfc2217.py";
 constexpr const char* kExample = "/usr/share/doc/python3-serial/examples/rfc2217_server.py";
 constexpr int kStartMs = 5000;
+
+std::int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string findSer2net()
 {

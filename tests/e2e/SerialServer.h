@@ -8,7 +8,7 @@
 //            by rfc2217_loopback_server.py on 127.0.0.1 only.
 // A server that is not installed leaves skipReason() set. The server ends with
 // the fixture (SIGTERM, then SIGKILL); the Python one also ends by itself when
-// the test process is gone or after a minute.
+// the test process is gone or after a minute. The benchmarks use it too.
 
 #include "emulatorlink/ChildProcess.h"
 
