@@ -106,6 +106,9 @@ void SerialServer::startSer2net(const std::string& device, const std::string& fo
                         // Bytes from the module go on at once, not after a
                         // wait for more (an answer byte is a whole answer).
                         << "    chardelay: false\n"
+                        // Its default buffer from the line is so small that a
+                        // block of Get File crosses in many slow pieces.
+                        << "    dev-to-net-bufsize: 4096\n"
                         << extraYaml;
     m_child = ChildProcess::start(program, {"-n", "-u", "-c", yaml, "-P", folder + "/ser2net.pid"},
                                   m_error);
