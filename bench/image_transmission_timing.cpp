@@ -2,7 +2,7 @@
 // against the time the line needs for their bytes, and how the picture
 // stream's writes compare with one plain write loop.
 //
-//   image_transmission_timing [--skip-paced]
+//   image_transmission_timing [--skip-paced] [--rfc2217-only]
 //
 // 1. To tavrel-emulator --headless --baud 115200 over socket:// (and the
 //    pictures again over its pseudo-terminal):
@@ -15,11 +15,14 @@
 //    - Capture Screen (the emulator's Print Screen done at once): the whole
 //      capture against the line time of its bytes and its one poll interval.
 //    Each is followed by Clear Screen, which must read its own 6.
+//    And through ser2net on loopback (rfc2217://, the emulator's paced
+//    pseudo-terminal behind it): the pictures, Send File and Get File.
 // 2. Over an unpaced pseudo-terminal drained by a thread: the transmission
 //    (head and pixel stream, no reply) against one plain write() loop of the
 //    same 153,612 bytes on the same terminal.
 #include "BenchPicture.h"
 #include "QuietOperator.h"
+#include "SerialServer.h"
 #include "commands/display/ClearScreen.h"
 #include "commands/image/DisplayImage.h"
 #include "commands/sd/CaptureScreen.h"
@@ -28,6 +31,7 @@
 #include "image/PixelFormat.h"
 #include "serial/LineModel.h"
 #include "serial/PosixPort.h"
+#include "serial/Rfc2217Port.h"
 #include "serial/TcpPort.h"
 
 #include <atomic>
@@ -81,11 +85,14 @@ std::string firstLine(const std::string& text)
 struct PacedModule {
     fs::path card;
     std::unique_ptr<ChildProcess> emulator;
+    std::unique_ptr<test::SerialServer> server;
     std::unique_ptr<Port> port;
     std::string where;
 
-    bool start(bool tcp)
+    enum class Way { Terminal, Socket, Rfc2217 };
+    bool start(Way way)
     {
+        const bool tcp = way == Way::Socket;
         card = fs::temp_directory_path() / ("tavrel-bench-card-" + std::to_string(::getpid()));
         fs::create_directories(card);
         // Print Screen at once: the capture is timed against the line alone.
@@ -104,6 +111,8 @@ struct PacedModule {
         }
         OpenError openError;
         const std::string baud = std::to_string(kBaud);
+        if (way == Way::Rfc2217)
+            return openThroughSer2net(address);
         if (tcp)
             port = TcpPort::open(std::string(TcpPort::kScheme) + address, baud, openError);
         else
@@ -113,9 +122,25 @@ struct PacedModule {
             std::printf("%s: %s\n", address.c_str(), openError.cause.c_str());
         return port != nullptr;
     }
+    bool openThroughSer2net(const std::string& pty)
+    {
+        server = std::make_unique<test::SerialServer>(test::SerialServer::Kind::Ser2net, pty,
+                                                      card.parent_path().string());
+        if (!server->ready()) {
+            std::printf("ser2net: %s%s\n", server->skipReason().c_str(), server->error().c_str());
+            return false;
+        }
+        OpenError openError;
+        port = Rfc2217Port::open(server->portName(), std::to_string(kBaud), openError);
+        where = "rfc2217:// through ser2net";
+        if (!port)
+            std::printf("%s: %s\n", server->portName().c_str(), openError.cause.c_str());
+        return port != nullptr;
+    }
     ~PacedModule()
     {
         port.reset();
+        server.reset();
         emulator.reset();
         std::error_code ec;
         fs::remove_all(card, ec);
@@ -206,13 +231,13 @@ void capture(PacedModule& m)
     fs::remove_all(pc, ec);
 }
 
-bool pacedRun(bool tcp)
+bool pacedRun(PacedModule::Way way)
 {
     PacedModule m;
-    if (!m.start(tcp))
+    if (!m.start(way))
         return false;
     pictures(m);
-    if (tcp) {
+    if (way != PacedModule::Way::Terminal) {
         transfers(m);
         capture(m);
     }
@@ -349,10 +374,13 @@ int main(int argc, char** argv)
 {
     using namespace tavrel::bench;
     const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "--rfc2217-only") == 0)
+        return pacedRun(PacedModule::Way::Rfc2217) ? 0 : 1;
     bool ok = unpacedRun(50);
     if (!skipPaced) {
-        ok = pacedRun(true) && ok;
-        ok = pacedRun(false) && ok;
+        ok = pacedRun(PacedModule::Way::Socket) && ok;
+        ok = pacedRun(PacedModule::Way::Terminal) && ok;
+        ok = pacedRun(PacedModule::Way::Rfc2217) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -15,10 +15,11 @@ Options define(QCommandLineParser& parser)
     parser.addHelpOption();
     parser.addVersionOption();
     Options options{
-        QCommandLineOption(QStringLiteral("port"),
-                           QStringLiteral("The port text to start with: a device path, "
-                                          "socket://HOST:PORT, emulator or emulator:new."),
-                           QStringLiteral("NAME")),
+        QCommandLineOption(
+            QStringLiteral("port"),
+            QStringLiteral("The port text to start with: a device path, "
+                           "socket://HOST:PORT, rfc2217://HOST:PORT, emulator or emulator:new."),
+            QStringLiteral("NAME")),
         QCommandLineOption(QStringLiteral("baud"), QStringLiteral("The rate to start with."),
                            QStringLiteral("RATE"))};
     parser.addOption(options.port);

@@ -26,6 +26,7 @@ public:
     void discardInput() override { m_inner->discardInput(); }
     bool disconnected() const override { return m_inner->disconnected(); }
     bool closedBeforeAnyByte() const override { return m_inner->closedBeforeAnyByte(); }
+    std::vector<std::string> takeNotes() override { return m_inner->takeNotes(); }
 
 private:
     std::unique_ptr<Port> m_inner;

@@ -32,11 +32,64 @@ std::optional<int> pinIn(const std::string& text)
     return numberIn(named ? text.substr(1) : text, 16, 23);
 }
 
+// An emulator's desk over TCP: --control HOST:PORT with --control-secret FILE.
+struct RemoteDesk {
+    std::string hostPort;
+    std::string secretFile;
+};
+
+// Takes --control and --control-secret out of `args` ("--" ends the options);
+// false when they are refused (said already).
+bool takeRemoteDesk(Args& args, CliEnv& env, RemoteDesk& remote)
+{
+    Args rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+        std::string* value = word == "--control"          ? &remote.hostPort
+                             : word == "--control-secret" ? &remote.secretFile
+                                                          : nullptr;
+        if (!value) {
+            rest.push_back(word);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            argumentError(env, word + " needs a value");
+            return false;
+        }
+        *value = args[++i];
+    }
+    if (remote.hostPort.empty() != remote.secretFile.empty()) {
+        argumentError(env, "--control HOST:PORT and --control-secret FILE go together");
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
+std::unique_ptr<EmulatorControl> reachRemoteDesk(CliEnv& env, const RemoteDesk& remote)
+{
+    std::string why;
+    std::unique_ptr<EmulatorControl> desk =
+        EmulatorControl::reachTcp(remote.hostPort, remote.secretFile, env.ctx.clock, why);
+    if (!desk) {
+        env.op.error("tavrel-cli: " + why);
+        env.unreachable = true;
+    }
+    return desk;
+}
+
 // The control desk of the run's emulator; null when there is none, with the
 // reason said (exit 1) or the port refused (exit 2).
-std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::string& link)
+std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::string& link,
+                                           const RemoteDesk& remote)
 {
     refusal = Outcome::Failed;
+    if (!remote.hostPort.empty())
+        return reachRemoteDesk(env, remote);
     if (!EmulatorPort::isEmulatorName(env.portText)) {
         refusal = argumentError(env, env.command +
                                          " works only on the ports emulator and "
@@ -59,13 +112,14 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
     return nullptr;
 }
 
-// Runs `use` on the desk of the run's emulator, or says why there is none.
-Outcome withDesk(CliEnv& env,
+// Runs `use` on the desk of the run's emulator (or the one --control names),
+// or says why there is none.
+Outcome withDesk(CliEnv& env, const RemoteDesk& remote,
                  const std::function<Outcome(EmulatorControl&, const std::string& link)>& use)
 {
     Outcome refusal = Outcome::Failed;
     std::string link;
-    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
+    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link, remote);
     return desk ? use(*desk, link) : refusal;
 }
 
@@ -91,8 +145,11 @@ Outcome answered(CliEnv& env, const std::string& request, bool ok, const std::st
     return Outcome::Done;
 }
 
-Outcome runSet(const Args& args, CliEnv& env)
+Outcome runSet(Args args, CliEnv& env)
 {
+    RemoteDesk remote;
+    if (!takeRemoteDesk(args, env, remote))
+        return Outcome::Refused;
     std::string request;
     if (args.size() == 3 && args[0] == "adc") {
         const std::optional<int> ch = numberIn(args[1], 0, 3);
@@ -112,7 +169,7 @@ Outcome runSet(const Args& args, CliEnv& env)
     } else {
         return argumentError(env, "emulator-set takes adc CHANNEL VALUE, or pin PIN low|high");
     }
-    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+    return withDesk(env, remote, [&](EmulatorControl& desk, const std::string&) {
         std::string answer;
         std::string error;
         const bool ok = desk.ask(request, answer, error);
@@ -146,20 +203,26 @@ Outcome screenshotTo(const std::string& file, EmulatorControl& desk, CliEnv& env
                         " bytes)");
 }
 
-Outcome runScreenshot(const Args& args, CliEnv& env)
+Outcome runScreenshot(Args args, CliEnv& env)
 {
+    RemoteDesk remote;
+    if (!takeRemoteDesk(args, env, remote))
+        return Outcome::Refused;
     if (args.size() != 1)
         return argumentError(env, "emulator-screenshot takes OUT.png");
-    return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
+    return withDesk(env, remote, [&](EmulatorControl& desk, const std::string&) {
         return screenshotTo(args[0], desk, env);
     });
 }
 
-Outcome runStop(const Args& args, CliEnv& env)
+Outcome runStop(Args args, CliEnv& env)
 {
+    RemoteDesk remote;
+    if (!takeRemoteDesk(args, env, remote))
+        return Outcome::Refused;
     if (!args.empty())
         return argumentError(env, "emulator-stop takes no arguments");
-    return withDesk(env, [&](EmulatorControl& desk, const std::string& link) {
+    return withDesk(env, remote, [&](EmulatorControl& desk, const std::string& link) {
         std::string answer;
         std::string error;
         bool ok = desk.ask("stop", answer, error);
@@ -176,9 +239,13 @@ Outcome runStop(const Args& args, CliEnv& env)
 
 void addEmulatorCommands(std::vector<CliCommand>& commands)
 {
-    commands.push_back({"emulator-set", "adc CHANNEL VALUE | pin PIN low|high", false, runSet});
-    commands.push_back({"emulator-screenshot", "OUT.png", false, runScreenshot});
-    commands.push_back({"emulator-stop", "", false, runStop});
+    // Each also takes --control HOST:PORT --control-secret FILE: the desk of
+    // an emulator elsewhere (its --control-tcp), not the run's own.
+    const std::string remote = " [--control HOST:PORT --control-secret FILE]";
+    commands.push_back(
+        {"emulator-set", "adc CHANNEL VALUE | pin PIN low|high" + remote, false, runSet, true});
+    commands.push_back({"emulator-screenshot", "OUT.png" + remote, false, runScreenshot, true});
+    commands.push_back({"emulator-stop", remote.substr(1), false, runStop, true});
 }
 
 } // namespace tavrel

@@ -121,13 +121,19 @@ bool Emulator::openLine(std::string& error)
 
 bool Emulator::openControl(std::string& error)
 {
-    if (m_options.local.empty())
+    std::unique_ptr<Line> line;
+    if (m_options.controlTcpPort >= 0) {
+        line = TokenLine::create(
+            m_options.controlSecret, error, SocketLine::Client::Control,
+            {m_options.controlTcpHost, m_options.controlTcpPort, "--control-tcp"});
+    } else if (!m_options.local.empty()) {
+        const std::string address = link::controlAddress(m_options.local);
+        line = m_options.localTcp ? std::unique_ptr<Line>(TokenLine::create(
+                                        address, error, SocketLine::Client::Control))
+                                  : openLocalControlLine(address, error);
+    } else {
         return true;
-    const std::string address = link::controlAddress(m_options.local);
-    std::unique_ptr<Line> line =
-        m_options.localTcp
-            ? std::unique_ptr<Line>(TokenLine::create(address, error, SocketLine::Client::Control))
-            : openLocalControlLine(address, error);
+    }
     if (!line)
         return false;
     ControlRequests requests(*m_module, [this] {

@@ -40,17 +40,23 @@ bool parseFault(const std::string& text, Fault& fault)
     return true;
 }
 
-bool parseTcp(const std::string& text, EmulatorOptions& options)
+// [HOST:]PORT, the host 127.0.0.1 when none is given.
+bool parseHostPort(const std::string& text, std::string& host, int& port)
 {
     const auto colon = text.rfind(':');
-    std::string host = colon == std::string::npos ? std::string() : text.substr(0, colon);
-    const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
+    const std::string named = colon == std::string::npos ? std::string() : text.substr(0, colon);
+    const std::string digits = colon == std::string::npos ? text : text.substr(colon + 1);
     long number = 0;
-    if (!wholeNumber(port, 0, 65535, number)) // 0: any free port, printed at start
+    if (!wholeNumber(digits, 0, 65535, number)) // 0: any free port
         return false;
-    options.tcpHost = host.empty() ? "127.0.0.1" : host;
-    options.tcpPort = static_cast<int>(number);
+    host = named.empty() ? "127.0.0.1" : named;
+    port = static_cast<int>(number);
     return true;
+}
+
+bool parseTcp(const std::string& text, EmulatorOptions& options)
+{
+    return parseHostPort(text, options.tcpHost, options.tcpPort); // 0: printed at start
 }
 
 std::vector<std::string> splitColons(const std::string& text)
@@ -138,6 +144,12 @@ const Option kOptions[] = {
     {"--version", [](EmulatorOptions& o, const std::string&) { return o.version = true; }, false},
     {"--link", [](EmulatorOptions& o, const std::string& v) { return setText(o.link, v); }},
     {"--tcp", [](EmulatorOptions& o, const std::string& v) { return parseTcp(v, o); }},
+    {"--control-tcp",
+     [](EmulatorOptions& o, const std::string& v) {
+         return parseHostPort(v, o.controlTcpHost, o.controlTcpPort);
+     }},
+    {"--control-secret",
+     [](EmulatorOptions& o, const std::string& v) { return setText(o.controlSecret, v); }},
     {"--local", [](EmulatorOptions& o, const std::string& v) { return setText(o.local, v); }},
     {"--local-tcp",
      [](EmulatorOptions& o, const std::string& v) { return o.localTcp = setText(o.local, v); }},
@@ -189,6 +201,10 @@ std::string conflicts(const EmulatorOptions& o)
                "--com PORT";
     if (!o.link.empty() && !o.pty)
         return "--link needs --pty";
+    if (o.controlTcpPort >= 0 && (o.tcpPort < 0 || o.controlSecret.empty()))
+        return "--control-tcp needs --tcp and --control-secret FILE";
+    if (!o.controlSecret.empty() && o.controlTcpPort < 0)
+        return "--control-secret needs --control-tcp";
     if (o.newCard && !o.sdFolder.empty())
         return "choose one card: --sd DIR or --new-card";
     return {};
@@ -245,6 +261,13 @@ const char* EmulatorOptions::usage()
            "  --local-tcp FILE    the same link on a TCP port of 127.0.0.1, for systems\n"
            "                      without local sockets (the console's \"emulator\" port on\n"
            "                      Windows): its number and tokens are written to FILE\n"
+           "  --control-tcp [HOST:]PORT\n"
+           "                      with --tcp: the control desk (the inputs, screenshot,\n"
+           "                      stop) on a TCP port of its own (host 127.0.0.1 by\n"
+           "                      default), for one client that knows the secret\n"
+           "  --control-secret FILE\n"
+           "                      write the desk's port and two random tokens to FILE\n"
+           "                      (readable by this user only); a client needs a copy\n"
            "  --com PORT          serve as the module on a COM port (Windows: COM1, COM6...),\n"
            "                      one end of a null-modem cable or of a virtual pair; the\n"
            "                      port runs at --baud (default 115200), 8N1\n"

@@ -35,11 +35,14 @@ struct EmulatorOptions {
     std::string link;    // --link: a symbolic link to the terminal
     std::string tcpHost; // --tcp HOST:PORT
     int tcpPort = -1;
-    std::string local;     // --local PATH: the local link's socket
-    bool localTcp = false; // --local-tcp FILE: the link on loopback TCP, named in FILE
-    std::string com;       // --com PORT: a COM port (Windows)
-    std::string sdFolder;  // empty: the user's card for --local, else a new temporary folder
-    bool newCard = false;  // --new-card: a temporary card even with --local
+    std::string local;          // --local PATH: the local link's socket
+    bool localTcp = false;      // --local-tcp FILE: the link on loopback TCP, named in FILE
+    std::string com;            // --com PORT: a COM port (Windows)
+    std::string controlTcpHost; // --control-tcp HOST:PORT: the control desk over TCP
+    int controlTcpPort = -1;
+    std::string controlSecret; // --control-secret FILE: its port and tokens, written there
+    std::string sdFolder;      // empty: the user's card for --local, else a new temporary folder
+    bool newCard = false;      // --new-card: a temporary card even with --local
     bool headless = false;
     std::string screenshot;
     std::string trace;     // --trace FILE: what crossed the line, in the console's trace format

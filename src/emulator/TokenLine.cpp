@@ -25,25 +25,25 @@ bool sameSecret(const std::string& a, const std::string& b)
 } // namespace
 
 std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::string& error,
-                                             Client client)
+                                             Client client, const TokenLinePlace& where)
 {
     if (const auto old = link::parseAddressFile(fileText(file));
         old && socketio::answersOnLoopback(old->port)) {
-        error = "--local-tcp: another emulator serves '" + file + "'";
+        error = std::string(where.option) + ": another emulator serves '" + file + "'";
         return nullptr;
     }
     // A small receive buffer (inherited by the accepted client) keeps a
     // writer close behind what the module has taken.
     int port = 0;
-    const int fd = socketio::listenTcp("127.0.0.1", 0, link::kTcpBuffer, port, error);
+    const int fd = socketio::listenTcp(where.host, where.port, link::kTcpBuffer, port, error);
     if (fd < 0) {
-        error = "--local-tcp: " + error;
+        error = std::string(where.option) + ": " + error;
         return nullptr;
     }
     const link::TcpAddress address{port, link::newToken(), link::newToken()};
     const std::string text = link::addressFileText(address);
     if (!writePrivateFile(file, text, error)) {
-        error = "--local-tcp: '" + file + "': " + error;
+        error = std::string(where.option) + ": '" + file + "': " + error;
         socketio::close(fd);
         return nullptr;
     }

@@ -13,13 +13,23 @@ namespace tavrel::emulator {
 // sends its token as a line; only then is it answered with the emulator's
 // token and greeted, and names its rate in a hello line, as on the local
 // socket. A client without the token is hung up on. The file is removed again
-// when the line goes.
+// when the line goes. The emulator's control desk over TCP (--control-tcp) is
+// the same on a host and port of the user's choice; the file then is the
+// secret a remote client holds a copy of.
+// Where a TokenLine listens, and the option that asked for it (for messages).
+struct TokenLinePlace {
+    std::string host = "127.0.0.1";
+    int port = 0; // any free port
+    const char* option = "--local-tcp";
+};
+
 class TokenLine : public SocketLine {
 public:
     // Null with the reason in `error`, also when another emulator already
     // serves the port the file names; a file left by one that ended is replaced.
     static std::unique_ptr<TokenLine> create(const std::string& file, std::string& error,
-                                             Client client = Client::Line);
+                                             Client client = Client::Line,
+                                             const TokenLinePlace& where = {});
     ~TokenLine() override;
 
     long clientBaud() const override { return m_baud; }

@@ -24,6 +24,13 @@ public:
     // reason in `error` and `how` saying whether anybody serves there.
     static std::unique_ptr<EmulatorControl> reach(const std::string& linkAddress, Clock& clock,
                                                   Reach& how, std::string& error);
+    // The desk an emulator offers over TCP (--control-tcp) at "HOST:PORT",
+    // reached with the shared secret file it wrote ("PORT TOKEN PROOF"): the
+    // client sends TOKEN as a line and goes on only when the desk answers
+    // PROOF and its greeting. Null with the reason in `error`.
+    static std::unique_ptr<EmulatorControl> reachTcp(const std::string& hostPort,
+                                                     const std::string& secretFile, Clock& clock,
+                                                     std::string& error);
 
     // Sends one request and reads its answer line ("ok", "ok N", "error
     // TEXT"); false with the reason in `error` when no whole answer came.
@@ -37,13 +44,16 @@ public:
     bool waitEnded(const std::string& linkAddress, int timeoutMs);
 
 private:
-    EmulatorControl(std::unique_ptr<LinkSocket> socket, Clock& clock)
+    EmulatorControl(std::unique_ptr<Port> socket, Clock& clock)
         : m_socket(std::move(socket)), m_clock(clock)
     {
     }
     bool readLine(std::string& line, std::string& error);
 
-    std::unique_ptr<LinkSocket> m_socket;
+    // Reads exactly `expected` from the desk within the welcome time-out.
+    bool readExactly(const std::string& expected);
+
+    std::unique_ptr<Port> m_socket;
     Clock& m_clock;
 };
 

@@ -22,18 +22,18 @@ int FdPort::read(std::uint8_t* buf, int n)
             const fdio::Transfer r =
                 fdio::readSome(m_fd, buf + got, static_cast<std::size_t>(n - got));
             if (r.outcome == Outcome::Moved) {
+                heard(buf + got, r.count);
                 got += static_cast<int>(r.count);
-                m_heard = true;
                 deadline.byteArrived(monotonicMs());
                 continue;
             }
             if (r.outcome == Outcome::Interrupted || r.outcome == Outcome::WouldBlock)
                 continue;
-            m_hungUp = true; // end of file, or a dead line
+            markHungUp(); // end of file, or a dead line
             break;
         }
         // A hang-up or an error without data left to read.
-        m_hungUp = true;
+        markHungUp();
         break;
     }
     return got;
@@ -46,6 +46,8 @@ int FdPort::write(const std::uint8_t* data, int n)
     // Bytes that find the line idle start when the write begins, not when it returns.
     const std::int64_t startUs = m_line ? clock().nowUs() : 0;
     const std::int64_t until = monotonicMs() + Timeouts::writeTotal(n);
+    if (m_firstWriteMs < 0)
+        m_firstWriteMs = monotonicMs();
     int sent = 0;
     while (sent < n) {
         const fdio::Transfer w =
@@ -57,14 +59,14 @@ int FdPort::write(const std::uint8_t* data, int n)
         if (w.outcome == Outcome::Interrupted)
             continue;
         if (w.outcome == Outcome::HangUp)
-            m_hungUp = true;
+            markHungUp();
         if (w.outcome != Outcome::WouldBlock)
             break;
         const unsigned ready = fdio::waitFor(m_fd, true, until);
         if (ready == 0)
             break; // the port took no more within the write time-out
         if ((ready & fdio::kWritable) == 0) {
-            m_hungUp = true;
+            markHungUp();
             break;
         }
     }
@@ -88,6 +90,25 @@ void FdPort::modelLine(long baud, Clock* clock)
     m_line = baud > 0 ? std::make_unique<LineModel>(this->clock(), baud) : nullptr;
 }
 
+void FdPort::markHungUp()
+{
+    if (!m_hungUp)
+        m_hungUpMs = monotonicMs();
+    m_hungUp = true;
+}
+
+void FdPort::heard(const std::uint8_t* bytes, std::size_t n)
+{
+    m_heard = true;
+    for (std::size_t i = 0; i < n && m_firstWords.size() < kFirstWordsMax; ++i)
+        m_firstWords += static_cast<char>(bytes[i]);
+}
+
+bool FdPort::closedSoonAfterFirstWrite(std::int64_t windowMs) const
+{
+    return m_hungUp && (m_firstWriteMs < 0 || m_hungUpMs - m_firstWriteMs <= windowMs);
+}
+
 void FdPort::drainInput()
 {
     if (disconnected())
@@ -96,11 +117,11 @@ void FdPort::drainInput()
     for (;;) {
         const fdio::Transfer r = fdio::readSome(m_fd, scratch, sizeof scratch);
         if (r.outcome == Outcome::Moved)
-            m_heard = true;
+            heard(scratch, r.count);
         if (r.outcome == Outcome::Moved || r.outcome == Outcome::Interrupted)
             continue;
         if (r.outcome == Outcome::HangUp)
-            m_hungUp = true;
+            markHungUp();
         return;
     }
 }

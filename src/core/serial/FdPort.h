@@ -4,7 +4,9 @@
 #include "serial/LineModel.h"
 #include "serial/Port.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tavrel {
 
@@ -40,15 +42,28 @@ protected:
     Clock& clock() { return m_clock ? *m_clock : m_steady; }
     // Whether a read has ever returned a byte.
     bool heardFromFarEnd() const { return m_heard; }
+    // The first bytes that came from the far end (a server's banner).
+    const std::string& firstWords() const { return m_firstWords; }
+    // Whether the line was found hung up before the first write, or within
+    // windowMs after it began.
+    bool closedSoonAfterFirstWrite(std::int64_t windowMs) const;
+    // The line hung up: noted with the time it was found.
+    void markHungUp();
 
     int m_fd = -1;
     bool m_hungUp = false;
 
 private:
+    static constexpr std::size_t kFirstWordsMax = 64;
+    void heard(const std::uint8_t* bytes, std::size_t n);
+
     SteadyClock m_steady;
     Clock* m_clock = nullptr;
     std::unique_ptr<LineModel> m_line;
     bool m_heard = false;
+    std::string m_firstWords;
+    std::int64_t m_firstWriteMs = -1;
+    std::int64_t m_hungUpMs = -1;
 };
 
 } // namespace tavrel

@@ -1,4 +1,5 @@
 #include "emulatorlink/EmulatorPort.h"
+#include "serial/Rfc2217Port.h"
 #include "serial/SerialLink.h"
 #include "serial/TcpPort.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::str
 {
     if (TcpPort::isTcpName(portText))
         return TcpPort::open(portText, baudText, error);
+    if (Rfc2217Port::isRfc2217Name(portText))
+        return Rfc2217Port::open(portText, baudText, error);
     if (EmulatorPort::isEmulatorName(portText))
         return EmulatorPort::open(portText, baudText, false, error, beside);
     return openDevicePort(portText, baudText, error);

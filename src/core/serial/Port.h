@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 
@@ -25,6 +26,9 @@ namespace tavrel {
 // closedBeforeAnyByte(): the line hung up before a single byte came from the
 //   far end, on a kind of port whose server closes a connection it will not
 //   serve that way (a network port shared with another client).
+// takeNotes(): what the port has to say about how it was set up that is worth
+//   a line in the trace and is no failure (a setting a server left
+//   unanswered); each note is handed out once.
 class Port {
 public:
     virtual ~Port() = default;
@@ -34,6 +38,7 @@ public:
     virtual void discardInput() = 0;
     virtual bool disconnected() const = 0;
     virtual bool closedBeforeAnyByte() const { return false; }
+    virtual std::vector<std::string> takeNotes() { return {}; }
 };
 
 // No port open: every write reports 0 and every read returns nothing at once.

@@ -25,9 +25,14 @@ public:
 
     void discardInput() override { drainInput(); }
     // A server of one client at a time (the emulator among them) closes a
-    // second connection at once, before it sends a byte: no time is spent
-    // watching for that at open; the first command finds it.
-    bool closedBeforeAnyByte() const override { return m_hungUp && !heardFromFarEnd(); }
+    // second connection at once, before it takes a byte, or says so and
+    // closes (ser2net). No time is spent watching for that at open; the
+    // first command finds it: the line closed without a byte from the far
+    // end within kInUseWindowMs of the first write, or after words saying
+    // the port is in use. A far end that took the bytes of a longer while
+    // and then closed closed the line.
+    bool closedBeforeAnyByte() const override;
+    static constexpr std::int64_t kInUseWindowMs = 500;
 
 private:
     TcpPort() = default;

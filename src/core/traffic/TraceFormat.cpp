@@ -36,6 +36,9 @@ std::string formatTraceLine(std::int64_t atUs, Direction direction, const std::u
 
 std::string formatTrace(const TrafficChunk& chunk)
 {
+    if (chunk.direction == Direction::Note)
+        return formatTraceTime(chunk.atUs) + " NOTE " +
+               std::string(chunk.bytes.begin(), chunk.bytes.end()) + "\n";
     std::string out;
     const int total = static_cast<int>(chunk.bytes.size());
     for (int at = 0; at < total; at += kTraceBytesPerLine) {

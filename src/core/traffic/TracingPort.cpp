@@ -5,12 +5,24 @@ namespace tavrel {
 TracingPort::TracingPort(Port& inner, Clock& clock, TrafficSink& sink)
     : m_inner(inner), m_clock(clock), m_sink(sink), m_openedUs(clock.nowUs())
 {
+    recordNotes();
 }
 
 TracingPort::TracingPort(std::unique_ptr<Port> inner, Clock& clock, TrafficSink& sink)
     : m_owned(std::move(inner)), m_inner(*m_owned), m_clock(clock), m_sink(sink),
       m_openedUs(clock.nowUs())
 {
+    recordNotes();
+}
+
+void TracingPort::recordNotes()
+{
+    for (const std::string& note : m_inner.takeNotes()) {
+        TrafficChunk chunk;
+        chunk.direction = Direction::Note;
+        chunk.bytes.assign(note.begin(), note.end());
+        m_sink.record(chunk);
+    }
 }
 
 int TracingPort::write(const std::uint8_t* data, int n)

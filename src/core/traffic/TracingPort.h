@@ -11,8 +11,9 @@ namespace tavrel {
 
 // A port that records its traffic: every chunk a write accepted (timed when
 // the write began) and every chunk a read returned (timed when it returned),
-// on the given clock, counted from when the tracing port was made. Everything
-// else goes straight through to the port it wraps.
+// on the given clock, counted from when the tracing port was made, after the
+// notes the port had from its opening. Everything else goes straight through
+// to the port it wraps.
 class TracingPort : public Port {
 public:
     TracingPort(Port& inner, Clock& clock, TrafficSink& sink);
@@ -34,6 +35,8 @@ private:
     Clock& m_clock;
     TrafficSink& m_sink;
     std::int64_t m_openedUs;
+
+    void recordNotes();
 };
 
 // An opener whose ports record their traffic into `sink` (which, like the

@@ -4,6 +4,8 @@ namespace tavrel {
 
 void TrafficLog::record(const TrafficChunk& chunk)
 {
+    if (chunk.direction == Direction::Note)
+        return; // the window's log holds the line's bytes only
     const std::size_t total = chunk.bytes.size();
     for (std::size_t at = 0; at < total; at += kTraceBytesPerLine) {
         Line line{};

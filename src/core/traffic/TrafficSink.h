@@ -5,8 +5,9 @@
 
 namespace tavrel {
 
-// Which way a chunk crossed the line: console to module, or back.
-enum class Direction { Tx, Rx };
+// Which way a chunk crossed the line: console to module, or back. A note is
+// no traffic: words the port had about the line (its bytes are the text).
+enum class Direction { Tx, Rx, Note };
 
 // One write or read as it crossed the line: the time since the port opened
 // (microseconds), the direction and the bytes.
