@@ -249,13 +249,27 @@ void BoundDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         membersToControls();
         onInitDialog();
-        if (m_firstFocus) {
-            m_firstFocus->setFocus();
-            if (auto* line = qobject_cast<QLineEdit*>(m_firstFocus); line && m_selectFirst)
+        // Without a first control named, the first in the tab order, a text
+        // field's whole text selected, so that typing replaces it.
+        const bool named = m_firstFocus != nullptr;
+        QWidget* first = named ? m_firstFocus : firstInTabOrder();
+        if (first) {
+            first->setFocus();
+            if (auto* line = qobject_cast<QLineEdit*>(first); line && (m_selectFirst || !named))
                 line->selectAll();
         }
     }
     QDialog::showEvent(event);
+}
+
+QWidget* BoundDialog::firstInTabOrder() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
 }
 
 void BoundDialog::onOkClicked()

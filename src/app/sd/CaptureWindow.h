@@ -38,6 +38,7 @@ private:
     QString m_cardName;
     QLabel* m_view;
     QPushButton* m_erase = nullptr;
+    bool m_erased = false;
 };
 
 // "Capture Screen...": asks as Print Screen does, captures through the main
