@@ -132,7 +132,9 @@ void LineRunner::stopSampling()
     if (!m_samplingDone) {
         // The main window takes no input meanwhile, as during a command.
         m_op.beginCommand();
+        m_joining = true; // the sampler's own word that it ended waits meanwhile
         runOffThread([this] { m_sampler.join(); });
+        m_joining = false;
         m_op.endCommand();
     }
     samplingEnded();
@@ -140,8 +142,8 @@ void LineRunner::stopSampling()
 
 void LineRunner::samplingEnded()
 {
-    if (!m_samplingActive || !m_samplingDone)
-        return; // already seen to by stopSampling()
+    if (m_joining || !m_samplingActive || !m_samplingDone)
+        return; // seen to by stopSampling()
     if (m_sampler.joinable())
         m_sampler.join();
     m_samplingActive = false;

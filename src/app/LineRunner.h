@@ -100,6 +100,7 @@ private:
     std::atomic<bool> m_stopSampling{false};
     std::atomic<bool> m_samplingDone{false};
     bool m_samplingActive = false; // until `ended` has been called
+    bool m_joining = false;        // stopSampling() waits for the sampler's thread
     std::function<void()> m_samplingEnded;
 };
 
