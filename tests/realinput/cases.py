@@ -286,6 +286,11 @@ def card_waits_for_send_file(desktop, bin_dir):
     desktop.key("ctrl+d")
     window = console.dialog(CARD_TITLE)
     tree.wait_control(lambda: window, "A.TXT")
+    # Out of the way of the console's buttons, as an operator would put it.
+    card_wid = wait_for("the Card window", lambda: (desktop.windows_named(
+        "^" + CARD_TITLE + "$") or [None])[0], 5)
+    desktop.xdotool("windowmove", "--sync", card_wid, str(desktop.width - 480),
+                    str(desktop.height - 460))
     start_send_file(desktop, console)
     console.wait_running()
     for name in ("Refresh", "Send...", "Erase"):
