@@ -360,6 +360,7 @@ def double_escape_after_stop(desktop, bin_dir):
     time.sleep(1.0)
     desktop.key("Escape")
     console.wait_status("the command stops", lambda t: STOPPED in t, 3)
+    wait_for("the command ends (Stop gone)", lambda: not console.stop_showing(), 5)
     time.sleep(1.0)
     desktop.key("Escape")
     time.sleep(3.0)
