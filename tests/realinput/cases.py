@@ -200,8 +200,10 @@ def emulator_closed(desktop, bin_dir):
                         LINE_CLOSED_TEXT in t, 10)
     time.sleep(2.0)
     console.require_alive("after the emulator ended")
+    # Said after the command, or already while idle (the command then ran as
+    # with no port open).
     console.wait_status("the console says the line closed",
-                        lambda t: LINE_CLOSED_TEXT in t, 3)
+                        lambda t: LINE_CLOSED_TEXT in t or t.endswith("> No response!"), 3)
     wait_for('the port shown "(not open)"', lambda: tree.find(console.window, "(not open)"), 3)
 
 
