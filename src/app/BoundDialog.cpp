@@ -249,10 +249,10 @@ void BoundDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         membersToControls();
         onInitDialog();
-        // Without a first control named, the first in the tab order, a text
-        // field's whole text selected, so that typing replaces it.
+        // Without a first control named, the first text field in the tab
+        // order, its whole text selected, so that typing replaces it.
         const bool named = m_firstFocus != nullptr;
-        QWidget* first = named ? m_firstFocus : firstInTabOrder();
+        QWidget* first = named ? m_firstFocus : firstField();
         if (first) {
             first->setFocus();
             if (auto* line = qobject_cast<QLineEdit*>(first); line && (m_selectFirst || !named))
@@ -262,10 +262,10 @@ void BoundDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-QWidget* BoundDialog::firstInTabOrder() const
+QWidget* BoundDialog::firstField() const
 {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        if (w->window() == this && qobject_cast<QLineEdit*>(w) && w->isEnabled() &&
             w->isVisibleTo(this))
             return w;
     }

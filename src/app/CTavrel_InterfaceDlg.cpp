@@ -59,8 +59,7 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     m_runner = std::make_unique<LineRunner>(m_link, m_clock, m_handoff, *m_op, this);
     connect(m_runner.get(), &LineRunner::busyChanged, this,
             [this](bool busy) { setCommandsEnabled(!busy); });
-    connect(m_runner.get(), &LineRunner::lineChanged, this,
-            &CTavrel_InterfaceDlg::showPortDisplay);
+    connect(m_runner.get(), &LineRunner::lineChanged, this, &CTavrel_InterfaceDlg::showPortDisplay);
     m_escapeGrace = new EscapeGrace(this, m_clock);
     connect(m_runner.get(), &LineRunner::commandStopped, m_escapeGrace, &EscapeGrace::begin);
 
@@ -264,8 +263,7 @@ CommandContext CTavrel_InterfaceDlg::context()
 
 Outcome CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext&)>& procedure)
 {
-    return m_runner->run(m_asking.isEmpty() ? QStringLiteral("The command") : m_asking,
-                         procedure);
+    return m_runner->run(m_asking.isEmpty() ? QStringLiteral("The command") : m_asking, procedure);
 }
 
 TrafficLog& CTavrel_InterfaceDlg::traffic()
@@ -331,7 +329,8 @@ void CTavrel_InterfaceDlg::onOpenPort()
 
 void CTavrel_InterfaceDlg::onClosePort()
 {
-    m_runner->useLink(QStringLiteral("Close Port"), [this](Operator& op) { m_link.CloseComPort(op); });
+    m_runner->useLink(QStringLiteral("Close Port"),
+                      [this](Operator& op) { m_link.CloseComPort(op); });
 }
 
 void CTavrel_InterfaceDlg::onClearScreen()
@@ -341,7 +340,8 @@ void CTavrel_InterfaceDlg::onClearScreen()
 
 void CTavrel_InterfaceDlg::onQuit()
 {
-    if (m_runner->useLink(QStringLiteral("Quit"), [this](Operator& op) { m_link.CloseComPort(op); }))
+    if (m_runner->useLink(QStringLiteral("Quit"),
+                          [this](Operator& op) { m_link.CloseComPort(op); }))
         accept();
 }
 

@@ -21,8 +21,7 @@ constexpr int kIdleWatchMs = 250;
 
 LineRunner::LineRunner(SerialLink& link, Clock& clock, TrafficHandoff& handoff, QtOperator& op,
                        QWidget* window)
-    : m_link(link), m_clock(clock), m_handoff(handoff), m_op(op),
-      m_window(window)
+    : m_link(link), m_clock(clock), m_handoff(handoff), m_op(op), m_window(window)
 {
     m_trafficTimer.setInterval(kTrafficHandoffMs);
     connect(&m_trafficTimer, &QTimer::timeout, this, [this] { m_handoff.deliver(); });

@@ -197,21 +197,27 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: sent as typed
         const int tone = kIdPlayTone, dac = kIdSetDac;
         const int freq = CPlayToneDialog::kIdFrequency, value = CSetDacDialog::kIdValue;
-        QTest::newRow("frequency 70000") << tone << freq << "70000"
+        QTest::newRow("frequency 70000")
+            << tone << freq << "70000"
             << "The frequency 70000 cannot be sent: it must be 0 to 65535.";
-        QTest::newRow("frequency 65535") << tone << freq << "65535" << "";
+        QTest::newRow("frequency 65535") << tone << freq << "65535"
+                                         << "";
         QTest::newRow("frequency -1") << tone << freq << "-1"
-            << "The frequency -1 cannot be sent: it must be 0 to 65535.";
-        QTest::newRow("duration 65536") << tone << int(CPlayToneDialog::kIdDuration) << "65536"
+                                      << "The frequency -1 cannot be sent: it must be 0 to 65535.";
+        QTest::newRow("duration 65536")
+            << tone << int(CPlayToneDialog::kIdDuration) << "65536"
             << "The duration 65536 cannot be sent: it must be 0 to 65535.";
-        QTest::newRow("attenuation 256") << tone << int(CPlayToneDialog::kIdAttenuation)
-            << "256" << "The attenuation 256 cannot be sent: it must be 0 to 255.";
-        QTest::newRow("attenuation 9 fits") << tone << int(CPlayToneDialog::kIdAttenuation)
-            << "9" << "";
+        QTest::newRow("attenuation 256")
+            << tone << int(CPlayToneDialog::kIdAttenuation) << "256"
+            << "The attenuation 256 cannot be sent: it must be 0 to 255.";
+        QTest::newRow("attenuation 9 fits") << tone << int(CPlayToneDialog::kIdAttenuation) << "9"
+                                            << "";
         QTest::newRow("dac 300") << dac << value << "300"
-            << "The DAC value 300 cannot be sent: it must be 0 to 255.";
-        QTest::newRow("dac 255") << dac << value << "255" << "";
-        QTest::newRow("dac text reads as 0") << dac << value << "abc" << "";
+                                 << "The DAC value 300 cannot be sent: it must be 0 to 255.";
+        QTest::newRow("dac 255") << dac << value << "255"
+                                 << "";
+        QTest::newRow("dac text reads as 0") << dac << value << "abc"
+                                             << "";
     }
 
     void toneAndDacRefuseWhatTheirPacketCannotCarry()

@@ -129,8 +129,8 @@ private slots:
         bool started = true;
         QTimer::singleShot(0, &rig.dlg, [&] {
             whenModalOf<QMessageBox>([](QMessageBox* box) { box->accept(); });
-            started = rig.runner().startSampling(
-                [](CommandContext&, const std::atomic<bool>&) {}, [] {});
+            started =
+                rig.runner().startSampling([](CommandContext&, const std::atomic<bool>&) {}, [] {});
             release = true;
         });
         rig.runner().run("Send File to SD", holding(release));

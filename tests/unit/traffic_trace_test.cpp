@@ -186,7 +186,8 @@ TEST(TrafficLog, GroupsBytesThatComeCloseTogetherIntoLines)
     };
     std::vector<TrafficChunk> answer; // 40 bytes, 100 us apart
     for (int i = 0; i < 40; ++i)
-        answer.push_back({1000 + i * 100, Direction::Rx, {static_cast<std::uint8_t>('a' + i % 26)}});
+        answer.push_back(
+            {1000 + i * 100, Direction::Rx, {static_cast<std::uint8_t>('a' + i % 26)}});
     std::vector<TrafficChunk> afterSend = {{0, Direction::Tx, range(0, 3)}};
     afterSend.insert(afterSend.end(), answer.begin(), answer.end());
     const Case cases[] = {

@@ -70,9 +70,9 @@ void CDisplayImageDialog::setLayoutTabOrder()
 {
     // The fields top left, the options down the right, then the buttons
     // along the bottom from left to right.
-    const int order[] = {kIdX,         kIdY,        kId16Bit,       kId24Bit,  kIdNoResize,
-                         kIdMaximize,  kIdResizeTo, kIdWidth,       kIdHeight, kIdOk,
-                         kIdOpenPicture, kIdSaveBmp, kIdSaveData,   kIdCancel};
+    const int order[] = {kIdX,           kIdY,        kId16Bit,    kId24Bit,  kIdNoResize,
+                         kIdMaximize,    kIdResizeTo, kIdWidth,    kIdHeight, kIdOk,
+                         kIdOpenPicture, kIdSaveBmp,  kIdSaveData, kIdCancel};
     QWidget* before = nullptr;
     for (const int id : order) {
         auto* w = findChild<QWidget*>(QString::number(id));

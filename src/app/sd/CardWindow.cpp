@@ -94,10 +94,11 @@ QStringList CardWindow::selectedNames() const
 void CardWindow::refresh()
 {
     CardListing listing;
-    const Outcome outcome = m_window.runner().run(QStringLiteral("Refresh"), [&listing](CommandContext& ctx) {
-        listing = listCard(ctx);
-        return listing.outcome;
-    });
+    const Outcome outcome =
+        m_window.runner().run(QStringLiteral("Refresh"), [&listing](CommandContext& ctx) {
+            listing = listCard(ctx);
+            return listing.outcome;
+        });
     if (outcome == Outcome::Refused && !listing.files && listing.text.empty())
         return; // the line was busy: the table stays as it was
     showListing(listing);
@@ -143,11 +144,12 @@ void CardWindow::getSelected(const QString& folder)
     }
     for (const QString& name : names) {
         const std::string pcFile = (folder + "/" + name).toStdString();
-        const Outcome outcome = m_window.runner().run(QStringLiteral("Get"), [&](CommandContext& ctx) {
-            WithoutCompletionBox quiet(ctx.op);
-            CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return getFileFromSd(TransferParams{pcFile}, quietCtx);
-        });
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Get"), [&](CommandContext& ctx) {
+                WithoutCompletionBox quiet(ctx.op);
+                CommandContext quietCtx{ctx.port, ctx.clock, quiet};
+                return getFileFromSd(TransferParams{pcFile}, quietCtx);
+            });
         if (outcome != Outcome::Done)
             return;
     }
@@ -168,11 +170,12 @@ void CardWindow::sendFiles(const QStringList& paths)
         return;
     }
     for (const QString& path : paths) {
-        const Outcome outcome = m_window.runner().run(QStringLiteral("Send"), [&](CommandContext& ctx) {
-            WithoutCompletionBox quiet(ctx.op);
-            CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
-        });
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Send"), [&](CommandContext& ctx) {
+                WithoutCompletionBox quiet(ctx.op);
+                CommandContext quietCtx{ctx.port, ctx.clock, quiet};
+                return sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
+            });
         if (outcome == Outcome::Refused && m_window.runner().busy())
             return; // said in a box; nothing of it ran
         if (outcome != Outcome::Done)
@@ -192,9 +195,10 @@ void CardWindow::eraseSelected()
     if (answer != QMessageBox::Yes)
         return;
     for (const QString& name : names) {
-        const Outcome outcome = m_window.runner().run(QStringLiteral("Erase"), [&](CommandContext& ctx) {
-            return eraseFile(SdFileParams{name.toStdString()}, ctx);
-        });
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Erase"), [&](CommandContext& ctx) {
+                return eraseFile(SdFileParams{name.toStdString()}, ctx);
+            });
         if (outcome == Outcome::Refused && m_window.runner().busy())
             return;
     }

@@ -15,9 +15,9 @@ namespace tavrel {
 // bytes each). Bytes that come in small chunks (an answer read a byte at a
 // time) share a line with those just before them when they go the same way
 // within kJoinUs of the last, so a text answer reads as a sent packet does;
-// the line keeps the time of its first byte. The log holds at most a given number of traffic bytes. When more
-// arrive the oldest lines go, and the log counts what it dropped. Recording
-// only appends, so a command never waits on the window.
+// the line keeps the time of its first byte. The log holds at most a given number of traffic bytes.
+// When more arrive the oldest lines go, and the log counts what it dropped. Recording only appends,
+// so a command never waits on the window.
 class TrafficLog : public TrafficSink {
 public:
     static constexpr std::size_t kDefaultLimit = 8u * 1024u * 1024u;
