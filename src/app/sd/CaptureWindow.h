@@ -42,7 +42,7 @@ private:
 };
 
 // "Capture Screen...": asks as Print Screen does, captures through the main
-// window's command path and opens a CaptureWindow with the picture.
+// window's runner and opens a CaptureWindow with the picture.
 void onCaptureScreen(CTavrel_InterfaceDlg& window);
 
 } // namespace tavrel
