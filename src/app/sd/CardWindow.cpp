@@ -5,8 +5,8 @@
 #include "commands/sd/SdFileCommands.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
-#include "commands/transfer/WithoutCompletionBox.h"
 #include "files/LocalFile.h"
+#include "protocol/ForwardingOperator.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +23,26 @@
 #include <QVBoxLayout>
 
 namespace tavrel {
+
+namespace {
+
+// A run of several files would stop for an OK after each closing "File
+// receive complete." or "File transmit complete." box: its words end the
+// status window instead, as each file's verdict line. Aborts and refusals
+// still show their boxes.
+class CompletionInStatus : public ForwardingOperator {
+public:
+    using ForwardingOperator::ForwardingOperator;
+    void message(const std::string& text, const std::string& caption) override
+    {
+        if (text == "File receive complete." || text == "File transmit complete.")
+            m_op.appendStatus("\r\n" + text);
+        else
+            m_op.message(text, caption);
+    }
+};
+
+} // namespace
 
 CardWindow::CardWindow(CTavrel_InterfaceDlg& window)
     : QDialog(&window), m_window(window), m_table(new QTableWidget(0, 2, this)),
@@ -146,7 +166,7 @@ void CardWindow::getSelected(const QString& folder)
         const std::string pcFile = (folder + "/" + name).toStdString();
         const Outcome outcome =
             m_window.runner().run(QStringLiteral("Get"), [&](CommandContext& ctx) {
-                WithoutCompletionBox quiet(ctx.op);
+                CompletionInStatus quiet(ctx.op);
                 CommandContext quietCtx{ctx.port, ctx.clock, quiet};
                 return getFileFromSd(TransferParams{pcFile}, quietCtx);
             });
@@ -172,7 +192,7 @@ void CardWindow::sendFiles(const QStringList& paths)
     for (const QString& path : paths) {
         const Outcome outcome =
             m_window.runner().run(QStringLiteral("Send"), [&](CommandContext& ctx) {
-                WithoutCompletionBox quiet(ctx.op);
+                CompletionInStatus quiet(ctx.op);
                 CommandContext quietCtx{ctx.port, ctx.clock, quiet};
                 return sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
             });
