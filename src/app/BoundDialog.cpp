@@ -249,13 +249,27 @@ void BoundDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         membersToControls();
         onInitDialog();
-        if (m_firstFocus) {
-            m_firstFocus->setFocus();
-            if (auto* line = qobject_cast<QLineEdit*>(m_firstFocus); line && m_selectFirst)
+        // Without a first control named, the first text field in the tab
+        // order, its whole text selected, so that typing replaces it.
+        const bool named = m_firstFocus != nullptr;
+        QWidget* first = named ? m_firstFocus : firstField();
+        if (first) {
+            first->setFocus();
+            if (auto* line = qobject_cast<QLineEdit*>(first); line && (m_selectFirst || !named))
                 line->selectAll();
         }
     }
     QDialog::showEvent(event);
+}
+
+QWidget* BoundDialog::firstField() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() == this && qobject_cast<QLineEdit*>(w) && w->isEnabled() &&
+            w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
 }
 
 void BoundDialog::onOkClicked()

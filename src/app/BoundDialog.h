@@ -74,7 +74,8 @@ protected:
     void addOkCancel(int okX, int okY, int cancelX, int cancelY, Cancel cancel = Cancel::Hidden);
     // A check of its own, run at OK after the field checks added before it.
     void addCheckAtOk(std::function<bool()> check);
-    // The control that has the focus when the dialog opens, its text selected or not.
+    // The control that has the focus when the dialog opens, its text selected
+    // or not. Without one, the first text field in the tab order, its text selected.
     void setFirstFocus(QWidget* edit, bool selectAll = false);
 
     // After the members are in their controls.
@@ -87,6 +88,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The text field Tab reaches first.
+    QWidget* firstField() const;
     // An edit box bound to an integer member; its check is the caller's.
     QLineEdit* intEdit(int id, int* member, int x, int y, int w, int h);
     void membersToControls();

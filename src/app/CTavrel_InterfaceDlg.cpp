@@ -7,10 +7,9 @@
 #include "DialogTextEdit.h"
 #include "DialogUnits.h"
 #include "ElidedLabel.h"
+#include "EscapeGrace.h"
 #include "MainButtons.h"
 #include "MainWindowIds.h"
-#include "OffThread.h"
-#include "RelayOperator.h"
 #include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
 #include "commands/display/ClearScreen.h"
@@ -21,6 +20,7 @@
 #include "traffic/TracingPort.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -35,8 +35,6 @@ namespace tavrel {
 
 namespace {
 
-// How often a running command's traffic reaches the Traffic window's log.
-constexpr int kTrafficHandoffMs = 50;
 // The width the emulator's window needs beside the console at its smallest
 // (the screen at 1x with its panel below), its frame and the gap counted.
 constexpr int kRoomForEmulator = 500;
@@ -58,6 +56,12 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     // button: a first Enter or Space must not end the program.
     button(kIdOpenPort)->setFocus();
     m_op = std::make_unique<QtOperator>(this, m_status, m_progress);
+    m_runner = std::make_unique<LineRunner>(m_link, m_clock, m_handoff, *m_op, this);
+    connect(m_runner.get(), &LineRunner::busyChanged, this,
+            [this](bool busy) { setCommandsEnabled(!busy); });
+    connect(m_runner.get(), &LineRunner::lineChanged, this, &CTavrel_InterfaceDlg::showPortDisplay);
+    m_escapeGrace = new EscapeGrace(this, m_clock);
+    connect(m_runner.get(), &LineRunner::commandStopped, m_escapeGrace, &EscapeGrace::begin);
 
     setForegroundColor(kWhite);
     setBackgroundColor(kBlack);
@@ -81,14 +85,23 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg()
 {
-    // The monitor's thread uses the port, which goes before the child windows.
+    // The monitor samples on the port, which goes before the child windows.
     delete findChild<MonitorWindow*>();
+    m_runner.reset();
 }
 
-void CTavrel_InterfaceDlg::stopMonitor()
+void CTavrel_InterfaceDlg::setCommandsEnabled(bool enabled)
 {
-    if (auto* monitor = findChild<MonitorWindow*>())
-        monitor->stop();
+    if (!enabled) {
+        QWidget* focus = focusWidget();
+        m_focusBeforeBusy = focus && focus->window() == this ? focus : nullptr;
+    }
+    for (QPushButton* b : std::as_const(m_buttons))
+        b->setEnabled(enabled);
+    if (enabled && m_focusBeforeBusy && isActiveWindow())
+        m_focusBeforeBusy->setFocus();
+    if (enabled)
+        m_focusBeforeBusy = nullptr;
 }
 
 PortOpener CTavrel_InterfaceDlg::besideOpener()
@@ -134,7 +147,11 @@ QPushButton* CTavrel_InterfaceDlg::addButton(const MainButton& row)
     DialogUnits(this).place(b, row.x, row.y, row.w, row.h);
     m_buttons.insert(row.id, b);
     const auto handler = row.handler;
-    connect(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
+    const QString caption = b->text().remove(QLatin1Char('&'));
+    connect(b, &QPushButton::clicked, this, [this, handler, caption] {
+        m_asking = caption;
+        handler(*this);
+    });
     return b;
 }
 
@@ -199,10 +216,12 @@ void CTavrel_InterfaceDlg::buildLayout()
     m_progress->hide();
 
     label(QStringLiteral("Status Window"), 12, 282, 60, 8);
-    // Enter in the status window presses Quit, the default button. Lines
-    // scroll sideways rather than wrap, without a bar that would hide the
-    // reply line under the log line.
-    m_status = new DialogTextEdit(this);
+    // Enter in the status window presses nothing: it is read, not a field
+    // of a form. Lines scroll sideways rather than wrap, without a bar that
+    // would hide the reply line under the log line.
+    auto* status = new DialogTextEdit(this);
+    status->setEnterPressesDefault(false);
+    m_status = status;
     m_status->setObjectName(QString::number(kIdStatusWindow));
     m_status->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -225,36 +244,26 @@ void CTavrel_InterfaceDlg::resizeEvent(QResizeEvent* event)
     placeGrowingControls();
 }
 
+void CTavrel_InterfaceDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    // A key held down past the box it closed repeats into this window.
+    if ((escape && m_escapeGrace->active()) || ((escape || enter) && event->isAutoRepeat())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 CommandContext CTavrel_InterfaceDlg::context()
 {
     return CommandContext{m_link.port(), m_clock, *m_op};
 }
 
-void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext&)>& procedure)
+Outcome CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext&)>& procedure)
 {
-    if (m_busy)
-        return;
-    stopMonitor();
-    m_busy = true;
-    m_op->beginCommand();
-    RelayOperator relay(*m_op, this);
-    CommandContext ctx{m_link.port(), m_clock, relay};
-    QTimer traffic;
-    traffic.setInterval(kTrafficHandoffMs);
-    connect(&traffic, &QTimer::timeout, this, [this] { m_handoff.deliver(); });
-    traffic.start();
-    runOffThread([&] { procedure(ctx); });
-    traffic.stop();
-    portUseEnded();
-    m_op->endCommand();
-    m_busy = false;
-}
-
-void CTavrel_InterfaceDlg::portUseEnded()
-{
-    m_handoff.deliver();
-    m_link.afterCommand(*m_op);
-    showPortDisplay();
+    return m_runner->run(m_asking.isEmpty() ? QStringLiteral("The command") : m_asking, procedure);
 }
 
 TrafficLog& CTavrel_InterfaceDlg::traffic()
@@ -310,18 +319,18 @@ void CTavrel_InterfaceDlg::onOpenPort()
     dlg.m_strPort = QString::fromStdString(m_link.portText());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    m_link.setTexts(dlg.m_strPort.toStdString(), dlg.m_strBaud.toStdString());
-    // The new choice shows at once, even when opening fails.
-    showPortDisplay();
-    m_link.openAndReport(*m_op);
-    showPortDisplay();
+    m_runner->useLink(QStringLiteral("Open Port"), [&](Operator& op) {
+        m_link.setTexts(dlg.m_strPort.toStdString(), dlg.m_strBaud.toStdString());
+        // The new choice shows at once, even when opening fails.
+        showPortDisplay();
+        m_link.openAndReport(op);
+    });
 }
 
 void CTavrel_InterfaceDlg::onClosePort()
 {
-    stopMonitor();
-    m_link.CloseComPort(*m_op);
-    showPortDisplay();
+    m_runner->useLink(QStringLiteral("Close Port"),
+                      [this](Operator& op) { m_link.CloseComPort(op); });
 }
 
 void CTavrel_InterfaceDlg::onClearScreen()
@@ -331,10 +340,9 @@ void CTavrel_InterfaceDlg::onClearScreen()
 
 void CTavrel_InterfaceDlg::onQuit()
 {
-    stopMonitor();
-    m_link.CloseComPort(*m_op);
-    showPortDisplay();
-    accept();
+    if (m_runner->useLink(QStringLiteral("Quit"),
+                          [this](Operator& op) { m_link.CloseComPort(op); }))
+        accept();
 }
 
 void CTavrel_InterfaceDlg::showTraffic()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ElidedLabel.h"
+#include "LineRunner.h"
 #include "QtOperator.h"
 #include "RememberedCoords.h"
 #include "TrafficHandoff.h"
@@ -24,6 +25,7 @@ namespace tavrel {
 
 struct MainButton;
 class TrafficWindow;
+class EscapeGrace;
 class CXColourPicker;
 
 // The main window: the port and its texts, the colour buttons, the status
@@ -56,28 +58,26 @@ public:
     TrafficWindow* trafficWindow() const { return m_trafficWindow; }
     QPlainTextEdit* statusWindow() const { return m_status; }
     ElidedLabel* portDisplay() const { return m_portDisplay; }
+    EscapeGrace& escapeGrace() const { return *m_escapeGrace; }
     // "(not open)" or "(open)", beside the port text.
     QLabel* portState() const { return m_portState; }
     // The window's frame on the screen as "X,Y,W,H".
     std::string screenRectText() const;
 
-    // Runs one command procedure to its end on the current port, off the
-    // window's thread: meanwhile the window repaints, the Traffic window
-    // follows, and only Stop or Esc are heard. A command asked for while
-    // another runs is ignored, so two never overlap.
-    void runCommand(const std::function<Outcome(CommandContext&)>& procedure);
+    // Every use of the port goes through the runner.
+    LineRunner& runner() { return *m_runner; }
+    // Runs one command procedure to its end on the current port through the
+    // runner, named by the button that asked for it (a refusal names it).
+    Outcome runCommand(const std::function<Outcome(CommandContext&)>& procedure);
     // The same for a procedure and the parameters gathered for it.
     template <typename Params>
-    void runCommand(Outcome (*procedure)(const Params&, CommandContext&), const Params& params)
+    Outcome runCommand(Outcome (*procedure)(const Params&, CommandContext&), const Params& params)
     {
-        runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
+        return runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
     }
 
     // Whether a command runs (the window then takes no other).
-    bool commandRunning() const { return m_busy; }
-    // After a command or the monitor has used the port: its traffic to the
-    // Traffic window; a line closed at the far end is said once and closed.
-    void portUseEnded();
+    bool commandRunning() const { return m_runner->busy(); }
 
     // Port and rate texts given on the command line, before the window shows.
     void presetPort(const QString& portText, const QString& baudText);
@@ -93,6 +93,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Esc is Cancel and Enter presses Quit, but not an Esc meant for a stop
+    // or a box that has just gone.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PortOpener besideOpener();
@@ -107,6 +110,9 @@ private:
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
     void placeGrowingControls();
+    // Greys the command buttons while the line is busy; the focus comes back
+    // to where it was.
+    void setCommandsEnabled(bool enabled);
 
     // Every byte on the port goes through the traffic log (the Traffic window).
     SteadyClock m_clock;
@@ -124,8 +130,11 @@ private:
     CXColourPicker* m_foreground = nullptr;
     CXColourPicker* m_background = nullptr;
     std::unique_ptr<QtOperator> m_op;
+    std::unique_ptr<LineRunner> m_runner;
+    EscapeGrace* m_escapeGrace = nullptr;
     TrafficWindow* m_trafficWindow = nullptr; // made when first shown
-    bool m_busy = false;
+    QString m_asking; // the caption of the button whose command is asked for
+    QWidget* m_focusBeforeBusy = nullptr;
 };
 
 } // namespace tavrel

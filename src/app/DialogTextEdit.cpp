@@ -30,6 +30,8 @@ void DialogTextEdit::keyPressEvent(QKeyEvent* event)
             insertPlainText(QStringLiteral("\n"));
             return;
         }
+        if (!m_enterPressesDefault)
+            return; // taken, so the window's default button is not pressed either
         if (QPushButton* b = defaultButton(this)) {
             b->click();
             return;

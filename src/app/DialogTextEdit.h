@@ -14,11 +14,17 @@ class DialogTextEdit : public QPlainTextEdit {
 public:
     explicit DialogTextEdit(QWidget* parent = nullptr);
 
+    // Whether Enter presses the default button (true) or does nothing.
+    void setEnterPressesDefault(bool presses) { m_enterPressesDefault = presses; }
+
     // The visible, enabled default button of the window the box is in.
     static QPushButton* defaultButton(const QWidget* inside);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_enterPressesDefault = true;
 };
 
 } // namespace tavrel

@@ -36,6 +36,9 @@ void QtOperator::beginCommand()
 void QtOperator::endCommand()
 {
     m_stop->disarm();
+    // However the command ended, what it wrote stays, not how far it got.
+    if (m_activityShown)
+        setStatus(m_status);
 }
 
 bool QtOperator::stopRequested()

@@ -54,8 +54,11 @@ void TrafficView::refresh()
 {
     const std::uint64_t recorded = m_log.recorded();
     const std::uint64_t dropped = m_log.droppedLines();
-    if (recorded == m_seenRecorded && dropped == m_seenDropped && recorded != 0)
+    const std::uint64_t bytes = m_log.recordedBytes();
+    if (recorded == m_seenRecorded && dropped == m_seenDropped && bytes == m_seenBytes &&
+        recorded != 0)
         return;
+    m_seenBytes = bytes;
     const bool cleared = recorded < m_seenRecorded;
     // Lines that went from the top move the ones in sight up: keep them in place.
     const std::uint64_t gone = cleared ? 0 : dropped - m_seenDropped;

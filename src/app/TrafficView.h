@@ -37,6 +37,7 @@ private:
     const TrafficLog& m_log;
     std::uint64_t m_seenRecorded = 0;
     std::uint64_t m_seenDropped = 0;
+    std::uint64_t m_seenBytes = 0; // bytes may join the last line
     bool m_follow = true;
 };
 

@@ -108,7 +108,7 @@ private slots:
             control<QPushButton>(w, BoundDialog::kIdOk)->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
-        QCOMPARE(dlg.m_strFrequency, QStringLiteral("70000")); // not range-checked
+        QCOMPARE(dlg.m_strFrequency, QStringLiteral("70000")); // the button refuses it
     }
 
     void readAdcCaptionsKeepTheirTwoBlanks()
@@ -187,6 +187,63 @@ private slots:
             rig.dlg.button(id)->click();
         }
         QVERIFY(rig.port.writes().empty());
+    }
+
+    void toneAndDacRefuseWhatTheirPacketCannotCarry_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: sent as typed
+        const int tone = kIdPlayTone, dac = kIdSetDac;
+        const int freq = CPlayToneDialog::kIdFrequency, value = CSetDacDialog::kIdValue;
+        QTest::newRow("frequency 70000")
+            << tone << freq << "70000"
+            << "The frequency 70000 cannot be sent: it must be 0 to 65535.";
+        QTest::newRow("frequency 65535") << tone << freq << "65535"
+                                         << "";
+        QTest::newRow("frequency -1") << tone << freq << "-1"
+                                      << "The frequency -1 cannot be sent: it must be 0 to 65535.";
+        QTest::newRow("duration 65536")
+            << tone << int(CPlayToneDialog::kIdDuration) << "65536"
+            << "The duration 65536 cannot be sent: it must be 0 to 65535.";
+        QTest::newRow("attenuation 256")
+            << tone << int(CPlayToneDialog::kIdAttenuation) << "256"
+            << "The attenuation 256 cannot be sent: it must be 0 to 255.";
+        QTest::newRow("attenuation 9 fits") << tone << int(CPlayToneDialog::kIdAttenuation) << "9"
+                                            << "";
+        QTest::newRow("dac 300") << dac << value << "300"
+                                 << "The DAC value 300 cannot be sent: it must be 0 to 255.";
+        QTest::newRow("dac 255") << dac << value << "255"
+                                 << "";
+        QTest::newRow("dac text reads as 0") << dac << value << "abc"
+                                             << "";
+    }
+
+    void toneAndDacRefuseWhatTheirPacketCannotCarry()
+    {
+        QFETCH(int, button);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        Rig rig;
+        rig.port.respond([](FakePort& p, const Bytes&) { p.feed({6}, 5); });
+        auto seen = std::make_shared<QString>();
+        whenModal([field, typed, refusal, seen](QWidget* w) {
+            control<QLineEdit>(w, field)->setText(typed);
+            if (!refusal.isEmpty())
+                takeMessage(seen);
+            control<QPushButton>(w, BoundDialog::kIdOk)->click();
+        });
+        rig.dlg.button(button)->click();
+        if (refusal.isEmpty()) {
+            QVERIFY(!rig.port.writes().empty());
+            QVERIFY2(rig.status().endsWith("> Command Acknowledged"), qPrintable(rig.status()));
+            return;
+        }
+        QCOMPARE(*seen, refusal);
+        QVERIFY(rig.port.writes().empty()); // nothing wrapped went out
+        QCOMPARE(rig.status(), refusal);
     }
 
     void setPinButtonSendsWhatTheDialogHolds()

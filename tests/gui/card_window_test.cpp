@@ -71,6 +71,9 @@ private slots:
         cards.getSelected(QString::fromStdString(back.path().string()));
         QCOMPARE(std::filesystem::file_size(back.path() / "A.TXT"), std::uintmax_t{3});
         QCOMPARE(std::filesystem::file_size(back.path() / "B.BIN"), std::uintmax_t{7});
+        // Each file's verdict ends the status window; no count is left behind.
+        QVERIFY2(dlg.statusWindow()->toPlainText().endsWith("\nFile receive complete."),
+                 qPrintable(dlg.statusWindow()->toPlainText()));
 
         cards.table()->clearSelection();
         cards.table()->selectRow(0);

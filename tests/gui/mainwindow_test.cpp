@@ -3,6 +3,7 @@
 #include "CComPortSettingsDialog.h"
 #include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
+#include "EscapeGrace.h"
 #include "FakePort.h"
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
@@ -260,7 +261,7 @@ private slots:
         QCOMPARE(rig.port.written(), (Bytes{126, 71, 69}));
     }
 
-    void enterInTheStatusWindowQuitsLikeQuit()
+    void enterInTheStatusWindowLeavesTheWindowOpen()
     {
         Rig rig;
         answerPortDialog("fake", true);
@@ -269,18 +270,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&rig.dlg));
         rig.dlg.statusWindow()->setFocus();
         QTest::keyClick(rig.dlg.statusWindow(), Qt::Key_Return);
-        QCOMPARE(rig.dlg.result(), int(QDialog::Accepted));
-        QVERIFY(!rig.dlg.link().holdsPort());
-        QCOMPARE(rig.status(), QString("Serial Port Closed."));
+        QCOMPARE(rig.dlg.result(), int(QDialog::Rejected)); // not ended
+        QVERIFY(rig.dlg.isVisible());
+        QVERIFY(rig.dlg.link().holdsPort());
     }
 
     void escapeEndsWithoutClosePort()
     {
         Rig rig;
+        rig.dlg.escapeGrace().setClock(rig.clock);
         answerPortDialog("fake", true);
         rig.dlg.onOpenPort();
         rig.dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.dlg));
+        // An Esc right after the port dialog closed would be meant for it.
+        rig.clock.advanceTo(rig.clock.nowMs() + EscapeGrace::kGraceMs);
         QTest::keyClick(&rig.dlg, Qt::Key_Escape);
         QCOMPARE(rig.dlg.result(), int(QDialog::Rejected));
         QVERIFY(rig.dlg.link().isOpen()); // Close Port did not run

@@ -158,9 +158,15 @@ private slots:
         QVERIFY(QApplication::focusWidget() != box);
         QCOMPARE(box->toPlainText(), QString("ab\nc\n\td"));
 
-        // Enter presses the default button: OK, or Quit in the main window.
+        // Enter presses the default button: OK in a dialog. The status
+        // window is read, not filled in: there it presses nothing, not Quit.
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
+        if (c.boxId == kIdStatusWindow) {
+            QVERIFY(d->isVisible());
+            QCOMPARE(box->toPlainText(), QString("ab\nc\n\td"));
+            return;
+        }
         QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(box->toPlainText(), QString("ab\nc\n\td"));

@@ -200,8 +200,10 @@ def emulator_closed(desktop, bin_dir):
                         LINE_CLOSED_TEXT in t, 10)
     time.sleep(2.0)
     console.require_alive("after the emulator ended")
+    # Said after the command, or already while idle (the command then ran as
+    # with no port open).
     console.wait_status("the console says the line closed",
-                        lambda t: LINE_CLOSED_TEXT in t, 3)
+                        lambda t: LINE_CLOSED_TEXT in t or t.endswith("> No response!"), 3)
     wait_for('the port shown "(not open)"', lambda: tree.find(console.window, "(not open)"), 3)
 
 
@@ -265,6 +267,137 @@ def card_window_erases(desktop, bin_dir):
     if not os.path.exists(os.path.join(card, "B.TXT")) or not tree.find(window, "B.TXT"):
         raise CaseFailed("B.TXT, not selected, went too")
     console.require_alive("after the erase")
+
+
+# --- one runner owns the line ------------------------------------------------
+PUSH = (tree.pyatspi.ROLE_PUSH_BUTTON,)
+REFUSED = r"^Refresh was not started: another command is using the line\."
+
+
+def card_waits_for_send_file(desktop, bin_dir):
+    """While a Send File from the main window runs, the Card window's actions
+    are greyed; F5 there is refused with a message, and the table stays as it
+    was; once the command ends, Refresh lists the card again."""
+    card = os.path.join(desktop.home, "data", "tavrel", "card")
+    os.makedirs(card)
+    for name in ("A.TXT", "B.TXT"):
+        with open(os.path.join(card, name), "w") as f:
+            f.write(name * 10)
+    console, _ = opened(desktop, bin_dir, line_rate=True)
+    console.activate()
+    desktop.key("ctrl+d")
+    window = console.dialog(CARD_TITLE)
+    tree.wait_control(lambda: window, "A.TXT")
+    # Out of the way of the console's buttons, as an operator would put it.
+    card_wid = wait_for("the Card window", lambda: (desktop.windows_named(
+        "^" + CARD_TITLE + "$") or [None])[0], 5)
+    desktop.xdotool("windowmove", "--sync", card_wid, str(desktop.width - 480),
+                    str(desktop.height - 460))
+    start_send_file(desktop, console)
+    console.wait_running()
+    for name in ("Refresh", "Send...", "Erase"):
+        button = tree.wait_control(lambda: window, name, roles=PUSH)
+        wait_for(f'"{name}" greyed while the line is busy',
+                 lambda: not tree.is_enabled(button), 3)
+    tree.press(desktop, tree.wait_control(lambda: window, "B.TXT"))
+    desktop.key("F5")
+    box, _ = wait_for("the refusal", lambda: tree.showing_text(console.app, REFUSED), 5)
+    tree.press(desktop, tree.wait_control(lambda: box, "OK", roles=PUSH))
+    wait_for("the refusal closes", lambda: tree.showing_text(console.app, REFUSED) is None, 5)
+    if not tree.find(window, "A.TXT") or not tree.find(window, "B.TXT"):
+        raise CaseFailed("the refused refresh emptied the table")
+    if not console.stop_showing():
+        raise CaseFailed("the Send File ended before the refresh was asked for")
+    console.press("Stop")
+    console.wait_status("the command stops", lambda t: STOPPED in t, 5)
+    refresh = tree.wait_control(lambda: window, "Refresh", roles=PUSH)
+    wait_for("Refresh live again", lambda: tree.is_enabled(refresh), 3)
+    tree.press(desktop, refresh)
+    console.wait_status("the card listed again", lambda t: STOPPED not in t, 10)
+    if not tree.find(window, "A.TXT") or not tree.find(window, "B.TXT"):
+        raise CaseFailed("the refresh after the command lost the files")
+    console.require_alive("after the refresh")
+
+
+def buttons_grey_during_command(desktop, bin_dir):
+    """The main window's command buttons are greyed while a command runs (Stop
+    stays live) and come back when it ends."""
+    console, _ = opened(desktop, bin_dir, line_rate=True)
+    start_send_file(desktop, console)
+    console.wait_running()
+    for name in ("Clear Screen", "Display Image", "Open Port", "Quit"):
+        button = console.control(name)
+        wait_for(f'"{name}" greyed', lambda: not tree.is_enabled(button), 3)
+    if not tree.is_enabled(console.stop_showing()):
+        raise CaseFailed("Stop is greyed during the command")
+    console.press("Stop")
+    console.wait_status("the command stops", lambda t: STOPPED in t, 5)
+    button = console.control("Clear Screen")
+    wait_for('"Clear Screen" live again', lambda: tree.is_enabled(button), 3)
+
+
+def escape_after_refusal_box(desktop, bin_dir):
+    """Draw Line with X1 = 400, OK: the refusal box; Esc closes it, and an Esc
+    pressed again for the dialog that went does not end the console."""
+    console = Console(desktop, bin_dir, port="COM5")
+    console.press("Draw Line")
+    console.dialog("Enter Coordinates")
+    desktop.type_text("400")
+    desktop.key("Return")
+    wait_for("the refusal box", lambda: tree.showing_text(console.app, "^Pixel out of bounds!$"), 5)
+    desktop.key("Escape")
+    wait_for("the box closes",
+             lambda: tree.showing_text(console.app, "^Pixel out of bounds!$") is None, 5)
+    desktop.key("Escape")
+    time.sleep(3.0)
+    console.require_alive("3 s after an Esc meant for the refusal box")
+
+
+def double_escape_after_stop(desktop, bin_dir):
+    """Esc stops a Display Image; a second Esc a second later, pressed because
+    the first seemed slow, does not end the console."""
+    console, _ = opened(desktop, bin_dir, line_rate=True)
+    console.display_image()
+    console.wait_running()
+    time.sleep(1.0)
+    desktop.key("Escape")
+    console.wait_status("the command stops", lambda t: STOPPED in t, 3)
+    wait_for("the command ends (Stop gone)", lambda: not console.stop_showing(), 5)
+    time.sleep(1.0)
+    desktop.key("Escape")
+    time.sleep(3.0)
+    console.require_alive("3 s after the second Esc")
+
+
+def typing_replaces_first_field(desktop, bin_dir):
+    """A dialog opens with its first field's text selected: typing 9 into Play
+    Tone's frequency (440) gives 9, not 4409."""
+    console = Console(desktop, bin_dir, port="COM5")
+    console.press("Play Tone")
+    dlg = console.dialog("Play Tone")
+    field = wait_for("the frequency field", lambda: tree.find_role(dlg, tree.ROLE_TEXTS), 5)
+    if tree.text_of(field) != "440":
+        raise CaseFailed(f"the frequency opens as {tree.text_of(field)!r}")
+    desktop.type_text("9")
+    wait_for("the typed 9 replaces 440", lambda: tree.text_of(field) == "9", 3)
+    tree.press(desktop, tree.wait_control(lambda: dlg, "Cancel", roles=PUSH))
+
+
+def emulator_closed_while_idle(desktop, bin_dir):
+    """The emulator closed while nothing runs: within 2 s the port shows
+    "(not open)" and the status window says the line closed, once."""
+    console, _ = opened(desktop, bin_dir, line_rate=False)
+    emulator = console.emulator_wid()
+    desktop.xdotool("windowactivate", "--sync", emulator)
+    desktop.key("alt+F4")
+    wait_for("the emulator's window closes", lambda: not desktop.windows_named(
+        re.escape(EMULATOR_TITLE)), 10)
+    wait_for('the port shown "(not open)"', lambda: tree.find(console.window, "(not open)"), 2)
+    console.wait_status("the console says the line closed",
+                        lambda t: t.count(LINE_CLOSED_TEXT) == 1, 1)
+    time.sleep(1.0)
+    if (console.status() or "").count(LINE_CLOSED_TEXT) != 1:
+        raise CaseFailed(f"the closed line is said more than once: {console.status()!r}")
 
 
 # --- the monitor -------------------------------------------------------------
@@ -345,6 +478,12 @@ CASES = {
     "monitor_runs": ((1600, 1000), monitor_runs),
     "emulator_adc_moves": ((1600, 1000), emulator_adc_moves),
     "emulator_set_shows_in_window": ((1600, 1000), emulator_set_shows),
+    "card_waits_for_send_file": ((1600, 1000), card_waits_for_send_file),
+    "buttons_grey_during_command": ((1600, 1000), buttons_grey_during_command),
+    "escape_after_refusal_box": ((1600, 1000), escape_after_refusal_box),
+    "double_escape_after_stop": ((1600, 1000), double_escape_after_stop),
+    "typing_replaces_first_field": ((1600, 1000), typing_replaces_first_field),
+    "emulator_closed_while_idle": ((1600, 1000), emulator_closed_while_idle),
 }
 
 

@@ -1,6 +1,8 @@
 """The programs' controls as the accessibility bus shows them: found by
 accessible name, pressed by real X input at their centre, read back as text."""
 
+import re
+
 import pyatspi
 
 from desktop import CaseFailed, wait_for
@@ -127,3 +129,26 @@ def is_checked(node):
         return node.getState().contains(pyatspi.STATE_CHECKED)
     except Exception:
         return False
+
+
+def is_enabled(node):
+    """Whether the control takes input (not greyed)."""
+    try:
+        state = node.getState()
+        return state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
+    except Exception:
+        return False
+
+
+def showing_text(app, pattern):
+    """The showing window of the program and the node whose name matches."""
+    for win in children(app):
+        if not showing(win):
+            continue
+        for node in walk(win):
+            try:
+                if re.search(pattern, node.name or "") and showing(node):
+                    return win, node
+            except Exception:
+                continue
+    return None

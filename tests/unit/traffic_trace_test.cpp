@@ -176,6 +176,47 @@ TEST(TrafficLog, HoldsTheNewestBytesAndCountsWhatItDropped)
     EXPECT_EQ(log.traceText(), "");
 }
 
+// An answer read a byte at a time shares lines as a packet sent in one go does.
+TEST(TrafficLog, GroupsBytesThatComeCloseTogetherIntoLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<TrafficChunk> chunks;
+        std::vector<int> lineCounts; // bytes in each line, oldest first
+    };
+    std::vector<TrafficChunk> answer; // 40 bytes, 100 us apart
+    for (int i = 0; i < 40; ++i)
+        answer.push_back(
+            {1000 + i * 100, Direction::Rx, {static_cast<std::uint8_t>('a' + i % 26)}});
+    std::vector<TrafficChunk> afterSend = {{0, Direction::Tx, range(0, 3)}};
+    afterSend.insert(afterSend.end(), answer.begin(), answer.end());
+    const Case cases[] = {
+        {"a byte-by-byte answer", answer, {16, 16, 8}},
+        {"sent then answered: the ways never share", afterSend, {3, 16, 16, 8}},
+        {"a pause of more than 5 ms starts a line",
+         {{0, Direction::Rx, {1}}, {5000, Direction::Rx, {2}}, {10001, Direction::Rx, {3}}},
+         {2, 1}},
+        {"a chunk fills the last line, the rest on new ones",
+         {{0, Direction::Rx, range(0, 10)}, {10, Direction::Rx, range(10, 30)}},
+         {16, 16, 8}},
+    };
+    for (const Case& c : cases) {
+        TrafficLog log;
+        for (const TrafficChunk& chunk : c.chunks)
+            log.record(chunk);
+        std::vector<int> counts;
+        for (std::size_t i = 0; i < log.size(); ++i)
+            counts.push_back(log.line(i).count);
+        EXPECT_EQ(counts, c.lineCounts) << c.name;
+        EXPECT_EQ(log.recordedBytes(), log.heldBytes()) << c.name;
+    }
+    TrafficLog log;
+    log.record(answer[0]);
+    log.record(answer[1]);
+    EXPECT_EQ(log.line(0).atUs, 1000) << "a line keeps the time of its first byte";
+    EXPECT_EQ(log.recordedBytes(), 2u) << "bytes that joined a line count as recorded";
+}
+
 TEST(TraceFile, WritesTheTraceOfEveryChunk)
 {
     test::ScratchFolder folder("trace");

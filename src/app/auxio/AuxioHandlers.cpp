@@ -5,6 +5,7 @@
 #include "CSetDacDialog.h"
 #include "CSetPinDialog.h"
 #include "CTavrel_InterfaceDlg.h"
+#include "auxio/FieldLimits.h"
 
 #include "commands/auxio/GetPinStatus.h"
 #include "commands/auxio/PlayTone.h"
@@ -14,13 +15,31 @@
 
 namespace tavrel {
 
+namespace {
+
+// A value its packet field cannot carry is refused before anything is sent:
+// a box says which and what fits, the status window keeps it.
+bool fits(CTavrel_InterfaceDlg& window, const std::vector<FieldLimit>& fields)
+{
+    const std::string refusal = limitRefusal(fields);
+    if (refusal.empty())
+        return true;
+    window.op().setStatus(refusal);
+    window.op().message(refusal);
+    return false;
+}
+
+} // namespace
+
 void onPlayTone(CTavrel_InterfaceDlg& window)
 {
     CPlayToneDialog dlg(&window);
-    if (dlg.exec() == QDialog::Accepted)
-        window.runCommand(playTone, ToneParams{dlg.m_strFrequency.toStdString(),
-                                               dlg.m_strDuration.toStdString(),
-                                               dlg.m_strAttenuation.toStdString()});
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const ToneParams params{dlg.m_strFrequency.toStdString(), dlg.m_strDuration.toStdString(),
+                            dlg.m_strAttenuation.toStdString()};
+    if (fits(window, toneLimits(params.frequency, params.duration, params.attenuation)))
+        window.runCommand(playTone, params);
 }
 
 void onReadAdc(CTavrel_InterfaceDlg& window)
@@ -33,8 +52,11 @@ void onReadAdc(CTavrel_InterfaceDlg& window)
 void onSetDac(CTavrel_InterfaceDlg& window)
 {
     CSetDacDialog dlg(&window);
-    if (dlg.exec() == QDialog::Accepted)
-        window.runCommand(setDac, DacParams{dlg.m_nChannel, dlg.m_strValue.toStdString()});
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const DacParams params{dlg.m_nChannel, dlg.m_strValue.toStdString()};
+    if (fits(window, dacLimits(params.value)))
+        window.runCommand(setDac, params);
 }
 
 void onSetPinStatus(CTavrel_InterfaceDlg& window)

@@ -5,7 +5,8 @@
 namespace tavrel {
 
 // "Play Tone": frequency, duration and attenuation as typed; the ranges beside
-// the fields are hints, nothing is checked.
+// the fields are hints, the dialog checks nothing. (The button refuses a
+// value its packet field cannot carry: see auxio/FieldLimits.h.)
 class CPlayToneDialog : public BoundDialog {
     Q_OBJECT
 public:

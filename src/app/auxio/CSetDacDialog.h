@@ -4,7 +4,8 @@
 
 namespace tavrel {
 
-// "Set DAC Channel": the channel and the value's text (0 to 255 is a hint only).
+// "Set DAC Channel": the channel and the value's text (0 to 255 is a hint; the
+// button refuses a value beyond it, see auxio/FieldLimits.h).
 class CSetDacDialog : public BoundDialog {
     Q_OBJECT
 public:

@@ -26,7 +26,7 @@ CDisplayImageDialog::CDisplayImageDialog(QWidget* parent)
 
 void CDisplayImageDialog::buildLayout()
 {
-    // Created in template order, which is also the tab order.
+    // Created in template order; the tab order follows the layout (below).
     addOk(270, 168, 90, 30);
     addCancel(QStringLiteral("Done"), 258, 216, 60, 18);
     addEdit(kIdX, &m_strX, 27, 7, 30, 12);
@@ -63,6 +63,23 @@ void CDisplayImageDialog::buildLayout()
     m_sourceSize = addPrompt(kIdSourceSize, &m_strSourceSize, 72, 30, 102, 12);
     connect(addButton(kIdSaveData, QStringLiteral("Save Data"), 180, 216, 60, 18),
             &QPushButton::clicked, this, &CDisplayImageDialog::onSaveData);
+    setLayoutTabOrder();
+}
+
+void CDisplayImageDialog::setLayoutTabOrder()
+{
+    // The fields top left, the options down the right, then the buttons
+    // along the bottom from left to right.
+    const int order[] = {kIdX,           kIdY,        kId16Bit,    kId24Bit,  kIdNoResize,
+                         kIdMaximize,    kIdResizeTo, kIdWidth,    kIdHeight, kIdOk,
+                         kIdOpenPicture, kIdSaveBmp,  kIdSaveData, kIdCancel};
+    QWidget* before = nullptr;
+    for (const int id : order) {
+        auto* w = findChild<QWidget*>(QString::number(id));
+        if (before && w)
+            setTabOrder(before, w);
+        before = w ? w : before;
+    }
 }
 
 bool CDisplayImageDialog::readSizes()

@@ -62,6 +62,7 @@ private:
     // ranges, stopping at the first that fails with its message; a size that
     // fails keeps the last good one, so no fitted bitmap is ever empty or too
     // large. The other fields are taken at OK.
+    void setLayoutTabOrder();
     bool readSizes();
     void onOpenPicture();
     void onResizeOption(int option);

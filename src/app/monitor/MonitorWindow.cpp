@@ -1,8 +1,6 @@
 #include "monitor/MonitorWindow.h"
 
 #include "CTavrel_InterfaceDlg.h"
-#include "OffThread.h"
-#include "RelayOperator.h"
 #include "auxio/CReadAdcDialog.h"
 #include "files/LocalFile.h"
 #include "monitor/MonitorCsv.h"
@@ -82,12 +80,11 @@ MonitorWindow::MonitorWindow(CTavrel_InterfaceDlg& window)
 
 MonitorWindow::~MonitorWindow()
 {
-    // No event loop here: the sampler ends within one request's time-out, and
-    // it asks nothing of the window's thread.
+    // The main window's runner has ended the sampling by now, or ends it
+    // here while this window still takes what it delivers.
     m_stopAsked = true;
-    if (!m_worker.joinable())
-        return;
-    m_worker.join();
+    if (m_running)
+        m_window.runner().endSamplingNow();
     takeSamples(); // the record keeps every sample taken
 }
 
@@ -223,7 +220,7 @@ void MonitorWindow::start()
 {
     if (running())
         return;
-    if (m_window.commandRunning()) {
+    if (m_window.runner().busy()) {
         m_state->setText(QStringLiteral("A command is running: start again when it has ended."));
         return;
     }
@@ -245,30 +242,24 @@ void MonitorWindow::start()
     m_startWallMs = wallClockMs();
     m_pending.clear();
     m_stopAsked = false;
-    m_ended = false;
-    m_window.op().setStatus(startLine(choice, m_interval->currentText()).toStdString());
-    m_state->setText(QStringLiteral("Running"));
-    showCounts();
-    setRunning(true);
-
-    const CommandContext base = m_window.context();
-    m_relay = std::make_unique<RelayOperator>(m_window.op(), &m_window);
-    m_worker = std::thread([this, choice, &port = base.port, &clock = base.clock] {
-        CommandContext ctx{port, clock, *m_relay};
+    const auto sampling = [this, choice](CommandContext& ctx, const std::atomic<bool>& stop) {
         MonitorSampler sampler(ctx, choice);
         const MonitorEnd end = sampler.run(
-            {}, [this] { return m_stopAsked.load(); },
+            {}, [this, &stop] { return stop.load() || m_stopAsked.load(); },
             [this](const MonitorSample& s) {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_pending.push_back(s);
             });
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_end = end;
-        }
-        m_ended = true;
-        QMetaObject::invokeMethod(this, &MonitorWindow::finish, Qt::QueuedConnection);
-    });
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_end = end;
+    };
+    if (!m_window.runner().startSampling(sampling, [this] { finish(); }))
+        return;
+    m_running = true;
+    m_window.op().setStatus(startLine(choice, m_interval->currentText()).toStdString());
+    m_state->setText(QStringLiteral("Running"));
+    showCounts();
+    setRunning(true);
     m_pullTimer.start();
 }
 
@@ -277,16 +268,7 @@ void MonitorWindow::stop()
     if (!running())
         return;
     m_stopAsked = true;
-    if (!m_ended) {
-        // The main window takes no input meanwhile, as during a command.
-        m_window.op().beginCommand();
-        runOffThread([this] {
-            while (!m_ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-        m_window.op().endCommand();
-    }
-    finish();
+    m_window.runner().stopSampling(); // finish() has run
 }
 
 void MonitorWindow::pull()
@@ -331,10 +313,7 @@ bool MonitorWindow::takeSamples()
 
 void MonitorWindow::finish()
 {
-    if (!m_worker.joinable() || !m_ended)
-        return;
-    m_worker.join();
-    m_relay.reset();
+    m_running = false;
     m_pullTimer.stop();
     pull();
     bool recordLost = m_csvFailed;
@@ -353,8 +332,8 @@ void MonitorWindow::finish()
     }
     // The counts of what was plotted and recorded: a sample cut short by a
     // closed line is neither.
+    // The runner says a line closed at the far end once this has returned.
     m_window.op().appendStatus("\r\n" + stopLine(m_samples, m_failed));
-    m_window.portUseEnded(); // a line closed at the far end is said once and closed
     setRunning(false);
     showCounts();
     if (recordLost) {

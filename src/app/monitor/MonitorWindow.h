@@ -7,7 +7,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class QCheckBox;
@@ -20,15 +19,14 @@ namespace tavrel {
 
 class CTavrel_InterfaceDlg;
 class MonitorPlot;
-class RelayOperator;
 
 // The "Monitor" window: the chosen ADC channels and the pins P16 to P23 read
 // again and again at a chosen interval, plotted as they come and, when asked,
-// recorded to a CSV file. Sampling runs on a thread of its own through the
-// main window's port, one request at a time, so the console stays in hand;
+// recorded to a CSV file. Sampling runs through the main window's runner, off
+// the window's thread, one request at a time, so the console stays in hand;
 // the status window gets one line when it starts and one when it stops, the
-// Traffic window shows every request. No command runs beside it: the main
-// window stops the monitor before a command, Close Port or Quit, and Start
+// Traffic window shows every request. No command runs beside it: the runner
+// stops the monitor before a command, Open or Close Port or Quit, and Start
 // does nothing while a command runs. A line closed at the far end ends it.
 class MonitorWindow : public QDialog {
     Q_OBJECT
@@ -37,7 +35,7 @@ public:
     ~MonitorWindow() override;
 
     MonitorPlot* plot() const { return m_plot; }
-    bool running() const { return m_worker.joinable(); }
+    bool running() const { return m_running; }
     // The file the next run records to; empty for none.
     void setCsvPath(const QString& path);
     QString csvPath() const { return m_csvPath; }
@@ -92,11 +90,9 @@ private:
     std::uint64_t m_samples = 0; // taken from the sampler in this run
     std::uint64_t m_failed = 0;
 
+    bool m_running = false;
     // Shared with the sampling thread.
-    std::unique_ptr<RelayOperator> m_relay;
-    std::thread m_worker;
     std::atomic<bool> m_stopAsked{false};
-    std::atomic<bool> m_ended{false};
     std::mutex m_mutex;
     std::vector<MonitorSample> m_pending;
     MonitorEnd m_end = MonitorEnd::Stopped;

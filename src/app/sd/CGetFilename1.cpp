@@ -16,7 +16,7 @@ CGetFilename1::CGetFilename1(QWidget* parent, const QString& caption, int height
     m_prompt = addPrompt(kIdPrompt, &m_strPrompt, 7, 7, 150, 24);
     addLabel(QStringLiteral("Enter Filename (in DOS, 8.3 format):"), 7, 36, 150, 8);
     m_editFilename = addLimitedEdit(kIdFilename, &m_strFilename, kMaxNameChars, 7, 47, 96, 14);
-    setFirstFocus(m_editFilename);
+    setFirstFocus(m_editFilename, true);
 }
 
 } // namespace tavrel

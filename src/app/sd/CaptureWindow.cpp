@@ -49,6 +49,8 @@ CaptureWindow::CaptureWindow(CTavrel_InterfaceDlg& window, const RgbImage& pictu
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addLayout(buttons);
+    connect(&m_window.runner(), &LineRunner::busyChanged, m_erase,
+            [this](bool busy) { m_erase->setEnabled(!busy && !m_erased); });
     setZoom(1);
 }
 
@@ -83,8 +85,11 @@ void CaptureWindow::copy()
 
 void CaptureWindow::eraseCardFile()
 {
-    m_window.runCommand(eraseFile, SdFileParams{m_cardName.toStdString()});
-    m_erase->setEnabled(false);
+    const Outcome outcome = m_window.runner().run(m_erase->text(), [this](CommandContext& ctx) {
+        return eraseFile(SdFileParams{m_cardName.toStdString()}, ctx);
+    });
+    m_erased = outcome == Outcome::Done;
+    m_erase->setEnabled(!m_erased);
 }
 
 void onCaptureScreen(CTavrel_InterfaceDlg& window)
@@ -97,7 +102,7 @@ void onCaptureScreen(CTavrel_InterfaceDlg& window)
     if (!folder.isValid())
         return;
     Capture shot;
-    window.runCommand([&](CommandContext& ctx) {
+    window.runner().run(QStringLiteral("Capture Screen"), [&](CommandContext& ctx) {
         shot = captureScreen({folder.path().toStdString()}, ctx);
         return shot.outcome;
     });

@@ -38,10 +38,11 @@ private:
     QString m_cardName;
     QLabel* m_view;
     QPushButton* m_erase = nullptr;
+    bool m_erased = false;
 };
 
 // "Capture Screen...": asks as Print Screen does, captures through the main
-// window's command path and opens a CaptureWindow with the picture.
+// window's runner and opens a CaptureWindow with the picture.
 void onCaptureScreen(CTavrel_InterfaceDlg& window);
 
 } // namespace tavrel

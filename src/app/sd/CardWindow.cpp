@@ -5,8 +5,8 @@
 #include "commands/sd/SdFileCommands.h"
 #include "commands/transfer/FileTransfer.h"
 #include "commands/transfer/TransferName.h"
-#include "commands/transfer/WithoutCompletionBox.h"
 #include "files/LocalFile.h"
+#include "protocol/ForwardingOperator.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +23,26 @@
 #include <QVBoxLayout>
 
 namespace tavrel {
+
+namespace {
+
+// A run of several files would stop for an OK after each closing "File
+// receive complete." or "File transmit complete." box: its words end the
+// status window instead, as each file's verdict line. Aborts and refusals
+// still show their boxes.
+class CompletionInStatus : public ForwardingOperator {
+public:
+    using ForwardingOperator::ForwardingOperator;
+    void message(const std::string& text, const std::string& caption) override
+    {
+        if (text == "File receive complete." || text == "File transmit complete.")
+            m_op.appendStatus("\r\n" + text);
+        else
+            m_op.message(text, caption);
+    }
+};
+
+} // namespace
 
 CardWindow::CardWindow(CTavrel_InterfaceDlg& window)
     : QDialog(&window), m_window(window), m_table(new QTableWidget(0, 2, this)),
@@ -63,6 +83,12 @@ CardWindow::CardWindow(CTavrel_InterfaceDlg& window)
             m_rawButton = b;
     }
     m_rawButton->setCheckable(true);
+    // The card's actions are grey while the line is busy; the Text button
+    // only shows what is here.
+    connect(&m_window.runner(), &LineRunner::busyChanged, this, [this](bool busy) {
+        for (QPushButton* b : findChildren<QPushButton*>())
+            b->setEnabled(!busy || b == m_rawButton);
+    });
     resize(460, 420);
 }
 
@@ -88,10 +114,13 @@ QStringList CardWindow::selectedNames() const
 void CardWindow::refresh()
 {
     CardListing listing;
-    m_window.runCommand([&listing](CommandContext& ctx) {
-        listing = listCard(ctx);
-        return listing.outcome;
-    });
+    const Outcome outcome =
+        m_window.runner().run(QStringLiteral("Refresh"), [&listing](CommandContext& ctx) {
+            listing = listCard(ctx);
+            return listing.outcome;
+        });
+    if (outcome == Outcome::Refused && !listing.files && listing.text.empty())
+        return; // the line was busy: the table stays as it was
     showListing(listing);
 }
 
@@ -134,13 +163,13 @@ void CardWindow::getSelected(const QString& folder)
         return;
     }
     for (const QString& name : names) {
-        Outcome outcome = Outcome::Done;
         const std::string pcFile = (folder + "/" + name).toStdString();
-        m_window.runCommand([&](CommandContext& ctx) {
-            WithoutCompletionBox quiet(ctx.op);
-            CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return outcome = getFileFromSd(TransferParams{pcFile}, quietCtx);
-        });
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Get"), [&](CommandContext& ctx) {
+                CompletionInStatus quiet(ctx.op);
+                CommandContext quietCtx{ctx.port, ctx.clock, quiet};
+                return getFileFromSd(TransferParams{pcFile}, quietCtx);
+            });
         if (outcome != Outcome::Done)
             return;
     }
@@ -161,12 +190,14 @@ void CardWindow::sendFiles(const QStringList& paths)
         return;
     }
     for (const QString& path : paths) {
-        Outcome outcome = Outcome::Done;
-        m_window.runCommand([&](CommandContext& ctx) {
-            WithoutCompletionBox quiet(ctx.op);
-            CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return outcome = sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
-        });
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Send"), [&](CommandContext& ctx) {
+                CompletionInStatus quiet(ctx.op);
+                CommandContext quietCtx{ctx.port, ctx.clock, quiet};
+                return sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
+            });
+        if (outcome == Outcome::Refused && m_window.runner().busy())
+            return; // said in a box; nothing of it ran
         if (outcome != Outcome::Done)
             break;
     }
@@ -183,8 +214,14 @@ void CardWindow::eraseSelected()
         QStringLiteral("Erase %1 from the card?\n%2").arg(names.size()).arg(names.join(", ")));
     if (answer != QMessageBox::Yes)
         return;
-    for (const QString& name : names)
-        m_window.runCommand(eraseFile, SdFileParams{name.toStdString()});
+    for (const QString& name : names) {
+        const Outcome outcome =
+            m_window.runner().run(QStringLiteral("Erase"), [&](CommandContext& ctx) {
+                return eraseFile(SdFileParams{name.toStdString()}, ctx);
+            });
+        if (outcome == Outcome::Refused && m_window.runner().busy())
+            return;
+    }
     refresh();
 }
 
@@ -192,14 +229,18 @@ void CardWindow::showSelectedBitmap()
 {
     const QStringList names = selectedNames();
     if (names.size() == 1)
-        m_window.runCommand(showBitmap, ShowBitmapParams{names.first().toStdString()});
+        m_window.runner().run(QStringLiteral("Show Bitmap"), [&](CommandContext& ctx) {
+            return showBitmap(ShowBitmapParams{names.first().toStdString()}, ctx);
+        });
 }
 
 void CardWindow::runSelectedProgram()
 {
     const QStringList names = selectedNames();
     if (names.size() == 1)
-        m_window.runCommand(runProgram, SdFileParams{names.first().toStdString()});
+        m_window.runner().run(QStringLiteral("Run Program"), [&](CommandContext& ctx) {
+            return runProgram(SdFileParams{names.first().toStdString()}, ctx);
+        });
 }
 
 void CardWindow::chooseAndGet()

@@ -16,9 +16,11 @@ class CTavrel_InterfaceDlg;
 
 // The "Card" window: the card's files as a table (name, size) read with View
 // Directory, and the card commands on the selected files. Every operation
-// runs through the main window's command path, so it logs in the status
-// window as the buttons do, with the progress bar and Stop; the table is read
-// again after each change. A listing that does not parse is shown as text.
+// runs through the main window's runner, so it logs in the status window as
+// the buttons do, with the progress bar and Stop; the table is read again
+// after each change. While the line is busy its actions are greyed, and one
+// asked for by a key or a drop is refused with a message, the table kept as
+// it was. A listing that does not parse is shown as text.
 class CardWindow : public QDialog {
     Q_OBJECT
 public:

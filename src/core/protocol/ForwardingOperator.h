@@ -21,6 +21,7 @@ public:
     }
     void showProgress(bool visible) override { m_op.showProgress(visible); }
     void setProgress(int position) override { m_op.setProgress(position); }
+    void showActivity(const std::string& text) override { m_op.showActivity(text); }
     bool stopRequested() override { return m_op.stopRequested(); }
 
 protected:

@@ -7,6 +7,10 @@ namespace tavrel {
 // What the person at the console sees. The window shows it in its status
 // edit, message boxes, the text viewer and the progress bar; the command line
 // prints it. Procedures report through it and never ask it for parameters.
+// Threads: an operator is called from one thread at a time. The window's own
+// lives on the window's thread; a command running on another reaches it
+// through a relay that carries each call over and waits for it (only
+// stopRequested() may be asked from any thread).
 class Operator {
 public:
     virtual ~Operator() = default;

@@ -2,12 +2,30 @@
 
 namespace tavrel {
 
+std::size_t TrafficLog::joinLast(const TrafficChunk& chunk)
+{
+    if (m_lines.empty() || chunk.bytes.empty())
+        return 0;
+    Line& last = m_lines.back();
+    if (last.direction != chunk.direction || last.count >= kTraceBytesPerLine ||
+        chunk.atUs - m_lastChunkUs > kJoinUs)
+        return 0;
+    std::size_t n = 0;
+    while (n < chunk.bytes.size() && last.count < kTraceBytesPerLine)
+        last.bytes[last.count++] = chunk.bytes[n++];
+    m_held += n;
+    return n;
+}
+
 void TrafficLog::record(const TrafficChunk& chunk)
 {
     if (chunk.direction == Direction::Note)
         return; // the window's log holds the line's bytes only
     const std::size_t total = chunk.bytes.size();
-    for (std::size_t at = 0; at < total; at += kTraceBytesPerLine) {
+    const std::size_t joined = joinLast(chunk);
+    if (total != 0)
+        m_lastChunkUs = chunk.atUs;
+    for (std::size_t at = joined; at < total; at += kTraceBytesPerLine) {
         Line line{};
         line.atUs = chunk.atUs;
         line.direction = chunk.direction;
