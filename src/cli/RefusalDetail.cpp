@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "files/LocalFile.h"
+#include "image/PictureLimits.h"
 #include "protocol/Bounds.h"
 #include "protocol/Numbers.h"
 #include "protocol/Text.h"
@@ -74,6 +75,31 @@ std::string fileReason(const std::string& name, bool forWriting)
     return errno != 0 ? std::strerror(errno) : "it cannot be opened";
 }
 
+// Why a picture file was not shown: it cannot be read, or it is not a picture.
+std::string pictureReason(const std::string& name)
+{
+    std::error_code ec;
+    const std::filesystem::path path = localPath(name);
+    if (std::filesystem::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary))
+        return "it is not a picture in a format this program reads, or it is damaged";
+    return fileReason(name, false);
+}
+
+// The picture file among a picture command's words: the first that is neither
+// an option nor an option's value (--at X Y, --fit V, --depth D).
+std::optional<std::string> pictureFile(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--at")
+            i += 2;
+        else if (args[i] == "--fit" || args[i] == "--depth")
+            i += 1;
+        else if (!isFlagWord(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> refusalDetail(const std::string& command,
@@ -92,6 +118,9 @@ std::optional<std::string> refusalDetail(const std::string& command,
         return args[0] + ": " + fileReason(args[0], false);
     if (showed(record, "File could not be opened for writing.") && !args.empty())
         return args[0] + ": " + fileReason(args[0], true);
+    if (showed(record, kInvalidPictureMessage))
+        if (const std::optional<std::string> file = pictureFile(args))
+            return *file + ": " + pictureReason(*file);
     return std::nullopt;
 }
 
