@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -28,7 +29,7 @@ std::wstring besideThisTest(const std::wstring& name)
 // The subsystem field of the program's PE header: 2 window, 3 console.
 int subsystem(const std::wstring& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     std::vector<unsigned char> head(4096);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     const auto word = [&](std::size_t at) { return head[at] | (head[at + 1] << 8); };
