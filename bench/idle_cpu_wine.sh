@@ -10,7 +10,7 @@ set -euo pipefail
 bin=$(cd "${1:-build-windows/bin}" && pwd)
 shift || true
 seconds=10
-settle=8
+settle=20 # a fresh prefix is still busy for a while after its first window
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-idle.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pids=()
@@ -59,7 +59,7 @@ measure() {
 wine "$bin/tavrel-interface.exe" "$@" </dev/null >"$work/console.out" 2>&1 &
 pids+=($!)
 sleep "$settle"
-window=$(xdotool search --sync --onlyvisible --name "Serial Control Test Interface" 2>/dev/null | head -n 1 || true)
+window=$(xwininfo -root -tree | awk '/"Corvane System Module Serial Control Test Interface"/ { print $1; exit }')
 [ -n "$window" ] && xdotool windowactivate "$window" 2>/dev/null || true
 sleep 1
 measure "the console, active and idle${*:+ ($*)}" 'tavrel-interface\.exe'
@@ -75,6 +75,7 @@ mkdir -p "$work/card"
 wine "$bin/tavrel-emulator.exe" --com COM7 --headless --sd "$(winepath -w "$work/card" 2>/dev/null)" \
     </dev/null >"$work/emulator.out" 2>&1 &
 pids+=($!)
-sleep "$settle"
+for _ in $(seq 300); do grep -q COM7 "$work/emulator.out" && break; sleep 0.1; done
 grep -q COM7 "$work/emulator.out" || { echo "the emulator did not start on COM7:" >&2; cat "$work/emulator.out" >&2; exit 1; }
+sleep "$settle"
 measure "the emulator serving COM7, idle" 'tavrel-emulator\.exe'
