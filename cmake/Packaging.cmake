@@ -5,8 +5,8 @@
 #            makes it in the cross build)
 # scripts/package.sh builds them all into dist/.
 set(CPACK_PACKAGE_NAME tavrel)
-set(CPACK_PACKAGE_VENDOR "The Tavrel_Interface developers")
-set(CPACK_PACKAGE_CONTACT "The Tavrel_Interface developers <tavrel@example.org>")
+set(CPACK_PACKAGE_VENDOR "${TAVREL_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${TAVREL_VENDOR} <tavrel@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control and test console for a serial colour display module")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -36,6 +36,8 @@ if(WIN32)
     set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tavrel_Interface)
     set(CPACK_NSIS_COMPRESSOR lzma)
+    # The installer and the uninstaller carry the programs' own icon.
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/tavrel-interface.ico)
     # The installer's own name, tavrel-VERSION-win64-setup.exe; the zip opens
     # to one folder.
     configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/CPackProjectConfig.cmake.in

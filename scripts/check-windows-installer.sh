@@ -2,8 +2,11 @@
 # Checks the Windows installer under Wine, as a user without administrator
 # rights meets it: a silent install (/S) into a new prefix puts every file of
 # the zip into %LOCALAPPDATA%\Programs\Tavrel_Interface with its Start-menu
-# entries; the installed tavrel-cli.exe prints its version; the silent
-# uninstaller then removes every file the installer added.
+# entries and an uninstall entry with its icon and size; the installed
+# tavrel-cli.exe prints its version and, on the "emulator" port, starts the
+# user's lasting emulator, which goes on running; the silent uninstaller then
+# ends that emulator and removes every file the installer added and the
+# emulator's runtime files: nothing is left but the emulator's card.
 #   bash scripts/check-windows-installer.sh dist/tavrel-VERSION-win64-setup.exe dist/tavrel-VERSION-win64.zip
 set -euo pipefail
 setup=$(realpath "${1:?usage: check-windows-installer.sh SETUP.exe ZIP}")
@@ -57,10 +60,36 @@ seen=$(wine "$WINEPREFIX/drive_c/$instdir/tavrel-cli.exe" --version </dev/null |
 [ "$seen" = "tavrel-cli $version" ] || fail "the installed tavrel-cli.exe --version printed '$seen'"
 echo "-- the installed tavrel-cli.exe prints '$seen'"
 
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrel_Interface'
+entry=$(wine reg query "$key" </dev/null 2>/dev/null | tr -d '\r')
+for value in DisplayIcon EstimatedSize DisplayVersion; do
+    grep -q "$value" <<<"$entry" || fail "the uninstall entry has no $value: $entry"
+done
+grep -q 'DisplayIcon.*tavrel-interface.exe' <<<"$entry" || fail "the uninstall entry's icon is not the console's"
+echo "-- the uninstall entry has the console's icon and the installation's size"
+
+# The lasting emulator, started headless by a run on the "emulator" port,
+# outlives the run (for up to 10 minutes without a client).
+appdata="$WINEPREFIX/drive_c/users/${home}AppData/Local"
+with_emulator=0
+if grep -qxF tavrel-emulator.exe "$work/zip-files"; then
+    with_emulator=1
+    wine "$WINEPREFIX/drive_c/$instdir/tavrel-cli.exe" --port emulator clear-screen </dev/null >"$work/cli.out" 2>&1 ||
+        fail "tavrel-cli.exe --port emulator clear-screen failed: $(cat "$work/cli.out")"
+    [ -f "$appdata/Tavrel/emulator" ] || fail "no lasting emulator runs after the run on the emulator port"
+    echo "-- the installed tavrel-cli.exe started the lasting emulator, which goes on running"
+fi
+
 wine "$WINEPREFIX/drive_c/$instdir/Uninstall.exe" /S >/dev/null 2>&1 </dev/null || fail "the uninstaller failed"
-wineserver -w
+# The uninstaller runs from a copy of itself; every Windows program ends
+# with it, the emulator too, or the check fails instead of waiting for it.
+timeout 60 wineserver -w || fail "a program still runs a minute after the uninstaller (the emulator?)"
 snapshot >"$work/final"
-left=$(comm -12 "$work/added" "$work/final")
+# (The uninstaller's copy of itself in the temporary folder goes at the next
+# start of Windows, which Wine never has.)
+left=$(comm -13 "$work/before" "$work/final" |
+       grep -v -e "^\./users/${home}AppData/Local/Tavrel/card/" -e "/Temp/~nsu[^/]*\.tmp/Un\.exe$" || true)
 [ -z "$left" ] || fail "left behind by the uninstaller: $left"
 [ ! -d "$WINEPREFIX/drive_c/$instdir" ] || fail "the installation folder is left behind"
-echo "-- the uninstaller removed every installed file"
+[ "$with_emulator" = 0 ] || [ -d "$appdata/Tavrel/card" ] || fail "the emulator's card was removed"
+echo "-- the uninstaller ended the emulator and removed every installed file and its runtime files; the card stays"

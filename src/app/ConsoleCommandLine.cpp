@@ -1,9 +1,10 @@
 #include "ConsoleCommandLine.h"
 
 #include "Version.h"
+#include "process/ProgramOutput.h"
+#include "serial/SerialLink.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 #include <cstring>
 
 namespace tavrel::consolecommandline {
@@ -15,11 +16,14 @@ Options define(QCommandLineParser& parser)
     parser.addHelpOption();
     parser.addVersionOption();
     Options options{
-        QCommandLineOption(
-            QStringLiteral("port"),
-            QStringLiteral("The port text to start with: a device path, "
-                           "socket://HOST:PORT, rfc2217://HOST:PORT, emulator or emulator:new."),
-            QStringLiteral("NAME")),
+        QCommandLineOption(QStringLiteral("port"),
+                           QStringLiteral("The port text to start with: %1, "
+                                          "socket://HOST:PORT, rfc2217://HOST:PORT, emulator or "
+                                           "emulator:new "
+                                          "(default: %2).")
+                               .arg(QLatin1String(SerialLink::kDevicePortKind),
+                                    QLatin1String(SerialLink::kDefaultPort)),
+                           QStringLiteral("NAME")),
         QCommandLineOption(QStringLiteral("baud"), QStringLiteral("The rate to start with."),
                            QStringLiteral("RATE"))};
     parser.addOption(options.port);
@@ -41,15 +45,16 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QLatin1String(version::text()));
     QCommandLineParser parser;
     define(parser);
+    const std::string title = "tavrel-interface";
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "tavrel-interface: %s\n", qPrintable(parser.errorText()));
+        programoutput::say(title, title + ": " + parser.errorText().toStdString() + "\n", true);
         return 1;
     }
     const QString text =
         parser.isSet(QStringLiteral("version"))
             ? QStringLiteral("tavrel-interface %1\n").arg(QLatin1String(version::text()))
             : parser.helpText();
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    programoutput::say(title, text.toStdString(), false);
     return 0;
 }
 

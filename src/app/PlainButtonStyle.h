@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <QStringList>
 
 namespace tavrel {
 
@@ -16,8 +17,13 @@ public:
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
 
-    // Makes this, over the style the application has now, its style.
+    // Makes this, over the style the application has now, its style; over
+    // Fusion instead of a style that animates while idle (Windows' own),
+    // unless the operator chose the style (-style, QT_STYLE_OVERRIDE).
     static void install();
+    // The style install() builds on, for the style `present`.
+    static QString quietStyleName(const QString& present, const QStringList& arguments,
+                                  bool overridden);
 };
 
 } // namespace tavrel

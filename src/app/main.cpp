@@ -1,20 +1,25 @@
 #include "CTavrel_InterfaceApp.h"
 #include "ConsoleCommandLine.h"
 #include "DisplayCheck.h"
+#include "process/ProgramOutput.h"
 #include "serial/BrokenPipe.h"
 
-#include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
+    tavrel::programoutput::attach(); // a window program on Windows: its texts go where it was
+                                     // started from
     if (const auto answered = tavrel::consolecommandline::answerWithoutWindow(argc, argv))
         return *answered;
     tavrel::ignoreBrokenPipes(); // a line that went away is reported, never fatal
     if (!tavrel::displayAvailable()) {
-        std::fprintf(stderr,
-                     "tavrel-interface: no display found.\n"
-                     "Run it under a virtual display instead: xvfb-run -a %s\n",
-                     argv[0]);
+        tavrel::programoutput::say("tavrel-interface",
+                                   std::string("tavrel-interface: no display found.\n"
+                                               "Run it under a virtual display instead: "
+                                               "xvfb-run -a ") +
+                                       argv[0] + "\n",
+                                   true);
         return 1;
     }
     tavrel::CTavrel_InterfaceApp app(argc, argv);

@@ -66,10 +66,15 @@ std::string CliRunner::helpText()
         "Usage: tavrel-cli [OPTIONS] COMMAND [ARGUMENTS...]\n"
         "       tavrel-cli [OPTIONS] --script FILE   (FILE may be -)\n"
         "\n"
-        "  --port NAME   a device path, socket://HOST:PORT, rfc2217://HOST:PORT,\n"
-        "                emulator (default: this user's lasting emulated module) or\n"
-        "                emulator:new (a fresh one for this run only); TAVREL_PORT\n"
-        "                gives the default\n"
+        "  --port NAME   " +
+        std::string(SerialLink::kDevicePortKind) +
+        ", socket://HOST:PORT,\n"
+        "                rfc2217://HOST:PORT,\n"
+        "                emulator (this user's lasting emulated module) or emulator:new\n"
+        "                (a fresh one for this run only); default: " +
+        SerialLink::kDefaultPort +
+        ",\n"
+        "                or TAVREL_PORT when set\n"
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
         "  --trace FILE  every byte sent and received, with its time, written to FILE\n"

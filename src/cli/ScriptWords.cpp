@@ -1,5 +1,7 @@
 #include "ScriptWords.h"
 
+#include <set>
+
 namespace tavrel {
 
 namespace {
@@ -48,49 +50,86 @@ std::size_t takeEscape(const std::string& line, std::size_t i, std::string& word
     return 1;
 }
 
+// Splits a line word by word; whether escapes count is settled by the first
+// word, the command.
+class WordSplitter {
+public:
+    explicit WordSplitter(const std::string& line) : m_line(line) {}
+
+    std::optional<std::vector<std::string>> split()
+    {
+        for (std::size_t i = 0; i < m_line.size();) {
+            const char c = m_line[i];
+            if (m_quote != '\0') {
+                i += quoted(i);
+                continue;
+            }
+            ++i;
+            if (c == '"' || (c == '\'' && !m_inWord)) {
+                m_quote = c;
+                m_inWord = true;
+            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                endWord();
+            } else {
+                if (!m_inWord && m_words.empty() && c == '#')
+                    return std::vector<std::string>{};
+                m_word += c;
+                m_inWord = true;
+            }
+        }
+        if (m_quote != '\0')
+            return std::nullopt;
+        endWord();
+        return m_words;
+    }
+
+private:
+    // The character at m_line[i] inside quotes; how many it took.
+    std::size_t quoted(std::size_t i)
+    {
+        const char c = m_line[i];
+        if (c == m_quote) {
+            m_quote = '\0';
+            return 1;
+        }
+        if (c == '\\' && m_quote == '"' && m_escapes)
+            return takeEscape(m_line, i, m_word);
+        m_word += c;
+        return 1;
+    }
+
+    void endWord()
+    {
+        if (m_inWord) {
+            m_words.push_back(m_word);
+            if (m_words.size() == 1)
+                m_escapes = !namesPcFiles(m_words[0]);
+        }
+        m_word.clear();
+        m_inWord = false;
+    }
+
+    const std::string& m_line;
+    std::vector<std::string> m_words;
+    std::string m_word;
+    bool m_inWord = false;
+    char m_quote = '\0'; // the open quote, '"' or '\''
+    bool m_escapes = true;
+};
+
 } // namespace
 
 std::optional<std::vector<std::string>> scriptWords(const std::string& line)
 {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size();) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '\\') {
-                i += takeEscape(line, i, word);
-                continue;
-            }
-            if (c == '"')
-                quoted = false;
-            else
-                word += c;
-            ++i;
-            continue;
-        }
-        ++i;
-        if (c == '"') {
-            quoted = true;
-            inWord = true;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (inWord)
-                words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            if (!inWord && words.empty() && c == '#')
-                return std::vector<std::string>{};
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    if (inWord)
-        words.push_back(word);
-    return words;
+    return WordSplitter(line).split();
+}
+
+bool namesPcFiles(const std::string& command)
+{
+    static const std::set<std::string> kCommands = {
+        "display-image",       "save-bmp", "save-data", "capture",
+        "emulator-screenshot", "sd-send",  "sd-get",    "monitor"};
+    return kCommands.count(command) != 0;
 }
 
 bool skipByteOrderMark(std::string& line)

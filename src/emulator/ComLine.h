@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComPolling.h"
 #include "Line.h"
 
 #include <QTimer>
@@ -13,17 +14,14 @@ namespace tavrel::emulator {
 // pair whose other end the console opens. A COM port has no descriptor the
 // event loop can watch, and its driver's "character received" event is not
 // to be relied on (Wine never raises it for a port on a terminal), so the
-// line looks at the port on a timer: every millisecond while bytes flow,
-// every kIdlePollMs after that. It holds at most kHeld bytes the module has no
+// line looks at the port on a timer, less often the longer it is quiet
+// (ComPolling). It holds at most kHeld bytes the module has no
 // room for yet, so a fast writer is held back by the port's own buffers.
 // Windows only.
 class ComLine : public Line {
 public:
     static constexpr long kDefaultBaud = 115200;
     static constexpr std::size_t kHeld = 4096;
-    static constexpr int kBusyPollMs = 1;
-    static constexpr int kIdlePollMs = 10;
-    static constexpr int kBusyPolls = 50; // quick looks after the last byte
 
     // Opens `port` for itself alone at `baud` (0: kDefaultBaud), 8N1, no flow
     // control. Null with the reason in `error`.
@@ -53,7 +51,7 @@ private:
     long m_baud;
     std::deque<std::uint8_t> m_held;
     QTimer m_timer;
-    int m_quietPolls = 0;
+    int m_quietPolls = ComPolling::kBusyPolls; // at the quiet pace until a byte comes
 };
 
 } // namespace tavrel::emulator

@@ -57,7 +57,7 @@ ComLine::ComLine(void* handle, long baud) : m_handle(handle), m_baud(baud)
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.start(kIdlePollMs);
+    m_timer.start(ComPolling::interval(m_quietPolls));
 }
 
 ComLine::~ComLine()
@@ -101,8 +101,11 @@ void ComLine::poll()
     if (hasOutput())
         onWritable(); // what the port would not take at once
 
-    m_quietPolls = moved ? 0 : m_quietPolls + 1;
-    const int interval = m_quietPolls < kBusyPolls ? kBusyPollMs : kIdlePollMs;
+    if (moved)
+        m_quietPolls = 0;
+    else if (m_quietPolls < ComPolling::kBusyPolls + ComPolling::kRestAfterMs)
+        ++m_quietPolls; // counted no further than the rest: it never overflows
+    const int interval = ComPolling::interval(m_quietPolls);
     if (m_timer.interval() != interval)
         m_timer.setInterval(interval);
     if (moved)

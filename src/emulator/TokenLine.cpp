@@ -29,7 +29,9 @@ std::unique_ptr<TokenLine> TokenLine::create(const std::string& file, std::strin
 {
     if (const auto old = link::parseAddressFile(fileText(file));
         old && socketio::answersOnLoopback(old->port)) {
-        error = std::string(where.option) + ": another emulator serves '" + file + "'";
+        error = std::string(where.option) + ": another emulator serves '" + file +
+                "' already. Its window is on the taskbar; one started by tavrel-cli runs "
+                "without a window and ends with: tavrel-cli --port emulator emulator-stop";
         return nullptr;
     }
     // A small receive buffer (inherited by the accepted client) keeps a

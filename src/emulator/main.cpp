@@ -2,12 +2,12 @@
 #include "EmulatorOptions.h"
 #include "EmulatorWindow.h"
 #include "Version.h"
+#include "process/ProgramOutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -78,19 +78,22 @@ int runLoop(Emulator& emulator, const EmulatorOptions& options)
 int main(int argc, char** argv)
 {
     using namespace tavrel::emulator;
+    namespace output = tavrel::programoutput;
+    output::attach(); // a window program on Windows: its texts go where it was started from
+    const std::string title = "tavrel-emulator";
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const std::optional<EmulatorOptions> options = EmulatorOptions::parse(args, error);
     if (!options) {
-        std::fprintf(stderr, "tavrel-emulator: %s\n%s", error.c_str(), EmulatorOptions::usage());
+        output::say(title, "tavrel-emulator: " + error + "\n" + EmulatorOptions::usage(), true);
         return 1;
     }
     if (options->help) {
-        std::fputs(EmulatorOptions::usage(), stdout);
+        output::say(title, EmulatorOptions::usage(), false);
         return 0;
     }
     if (options->version) {
-        std::printf("tavrel-emulator %s\n", tavrel::version::text());
+        output::say(title, title + " " + tavrel::version::text() + "\n", false);
         return 0;
     }
     std::unique_ptr<QCoreApplication> app;
@@ -101,7 +104,7 @@ int main(int argc, char** argv)
 
     Emulator emulator(*options);
     if (!emulator.start(error)) {
-        std::fprintf(stderr, "tavrel-emulator: %s\n", error.c_str());
+        output::say(title, "tavrel-emulator: " + error + "\n", true);
         return 1;
     }
     // Whoever started us reads where to connect from the first line.

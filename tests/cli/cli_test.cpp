@@ -7,6 +7,7 @@
 #include "ScratchFolder.h"
 #include "ScriptWords.h"
 #include "TerminalText.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,87 @@ TEST(ScriptWords, SplitsOnBlanksAndGroupsDoubleQuotes)
     EXPECT_TRUE(scriptWords("   # note")->empty());
     EXPECT_EQ(*scriptWords("print-text 0 0 #1"), (W{"print-text", "0", "0", "#1"}));
     EXPECT_FALSE(scriptWords("print-text \"open"));
+}
+
+// Windows paths in a script: the words of the commands that name PC files are
+// taken as they stand, double-quoted or not; a word that starts with a single
+// quote is taken as it stands in every command; the escapes stay for texts.
+TEST(ScriptWords, PcFilesAndSingleQuotedWordsAreTakenAsTheyStand)
+{
+    using W = std::vector<std::string>;
+    const struct {
+        const char* line;
+        W words;
+    } cases[] = {
+        {R"(display-image "C:\users\me\new pics\p.png")",
+         {"display-image", R"(C:\users\me\new pics\p.png)"}},
+        {R"(display-image "C:\new\" --at 0 0)", {"display-image", R"(C:\new\)", "--at", "0", "0"}},
+        {R"(sd-send C:\temp\x41.txt "D:\raw\tab\x41.txt")",
+         {"sd-send", R"(C:\temp\x41.txt)", R"(D:\raw\tab\x41.txt)"}},
+        {R"(save-bmp "C:\a b\n.png" "C:\out\r.bmp")",
+         {"save-bmp", R"(C:\a b\n.png)", R"(C:\out\r.bmp)"}},
+        {R"(sd-get --to "C:\new" A.TXT)", {"sd-get", "--to", R"(C:\new)", "A.TXT"}},
+        {R"(emulator-screenshot "C:\tmp\n.png")", {"emulator-screenshot", R"(C:\tmp\n.png)"}},
+        {R"(capture "C:\tmp\n.png")", {"capture", R"(C:\tmp\n.png)"}},
+        // texts for the module keep their escapes in double quotes
+        {R"(print-text 0 0 "a\nb\x41")", {"print-text", "0", "0", "a\nbA"}},
+        {R"(sd-write "\"quoted\"")", {"sd-write", "\"quoted\""}},
+        // single quotes: as they stand, everywhere, double quotes included
+        {R"(print-text 0 0 'a\nb "c"')", {"print-text", "0", "0", R"(a\nb "c")"}},
+        {R"(display-image 'C:\new pics\p.png')", {"display-image", R"(C:\new pics\p.png)"}},
+        {"print-text 0 0 ''", {"print-text", "0", "0", ""}},
+        {"print-text 0 0 'a b'c", {"print-text", "0", "0", "a bc"}},
+        // a single quote inside a word is itself
+        {"print-text 0 0 don't", {"print-text", "0", "0", "don't"}},
+        {R"(print-text 0 0 "it's")", {"print-text", "0", "0", "it's"}},
+        {"'display-image' C:\\n.png", {"display-image", "C:\\n.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto words = scriptWords(c.line);
+        ASSERT_TRUE(words);
+        EXPECT_EQ(*words, c.words);
+    }
+    EXPECT_FALSE(scriptWords("print-text 0 0 'open"));
+    EXPECT_FALSE(scriptWords(R"(display-image "C:\open)"));
+}
+
+// Every command with a PC file among its words takes them as they stand.
+TEST(ScriptWords, EveryCommandThatNamesAPcFileTakesItsWordsAsTheyStand)
+{
+    for (const CliCommand& command : allCommands()) {
+        const bool pcFile = command.usage.find("FILE") != std::string::npos ||
+                            command.usage.find("OUT") != std::string::npos ||
+                            command.usage.find("DIR") != std::string::npos;
+        EXPECT_EQ(namesPcFiles(command.name), pcFile) << command.name << " " << command.usage;
+    }
+}
+
+// A script opens a picture whose path holds "\n" (a folder "new" on Windows, a
+// name with a backslash elsewhere), and a refused picture's path is named.
+TEST(CliRunner, AScriptOpensAQuotedPathWithABackslashAndNamesOneItCannotOpen)
+{
+    ScratchFolder folder("tavrel-cli-paths-");
+    const std::string picture = folder.file("a b") + "\\new\\p.bmp";
+    std::filesystem::path copy = folder.path() / "a b\\new\\p.bmp"; // one name, elsewhere
+    if (onWindows()) {
+        std::filesystem::create_directories(folder.path() / "a b" / "new");
+        copy = folder.path() / "a b" / "new" / "p.bmp";
+    }
+    std::filesystem::copy_file(picturePath("white-555.bmp"), copy);
+    Cli cli;
+    cli.port.feed({6}, 20);
+    EXPECT_EQ(cli.run({"--script", writeScript("display-image \"" + picture + "\"\n")}), 0)
+        << cli.stderrText();
+    EXPECT_FALSE(cli.port.writes().empty());
+
+    const std::string missing = folder.file("a b") + "\\new\\none.bmp";
+    Cli refused;
+    EXPECT_EQ(
+        refused.run({"--script", writeScript("display-image \"" + missing + "\" --at 0 0\n")}), 2);
+    EXPECT_TRUE(refused.port.writes().empty());
+    EXPECT_NE(refused.stderrText().find(missing + ": there is no such file"), std::string::npos)
+        << refused.stderrText();
 }
 
 TEST(CliRunner, TextsGoOutAsTheWindowSendsThem)

@@ -136,7 +136,9 @@ void CardWindow::showListing(const CardListing& listing)
         m_rawButton->setChecked(true);
         return;
     }
-    m_note->setText(QStringLiteral("%1 files").arg(listing.files->size()));
+    const std::size_t count = listing.files->size();
+    m_note->setText(
+        (count == 1 ? QStringLiteral("%1 file") : QStringLiteral("%1 files")).arg(count));
     for (const CardFile& file : *listing.files) {
         const int row = m_table->rowCount();
         m_table->insertRow(row);

@@ -42,6 +42,9 @@ public:
     // the console was made for ("COM5" on Windows), the module emulator
     // elsewhere. Defined beside the platform's openDevicePort.
     static const char* const kDefaultPort;
+    // What a serial port is called on the platform, for help texts: "a device
+    // path", "a COM port (COM1, COM5...)". Defined beside kDefaultPort.
+    static const char* const kDevicePortKind;
     static constexpr const char* kDefaultBaud = "115200";
 
     explicit SerialLink(PortOpener opener = openPort);

@@ -23,7 +23,8 @@ std::string Commands::identity() const
 {
     std::string card = "SD card: none\r\n";
     if (m_card.present())
-        card = "SD card: ready, " + std::to_string(m_card.fileCount()) + " files\r\n";
+        card = "SD card: ready, " + std::to_string(m_card.fileCount()) +
+               (m_card.fileCount() == 1 ? " file\r\n" : " files\r\n");
     return "Corvane System Module\r\n"
            "Screen: 320 x 240 pixels\r\n"
            "Colours: 65536 (RGB 5-6-5)\r\n"
