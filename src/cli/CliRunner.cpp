@@ -257,6 +257,8 @@ ResultLine CliRunner::resultLine(const std::string& command, const std::vector<s
     }
     r.verdict = verdictOf(record.status);
     r.messages = record.messages;
+    if ((exit == kExitRefused || exit == kExitUsage) && !record.errors.empty())
+        r.error = record.errors.front(); // why it was refused
     if (line == SerialLink::LineEnd::ClosedAtFarEnd)
         r.messages.emplace_back(kClosedAtFarEnd);
     else if (line == SerialLink::LineEnd::InUse)

@@ -149,6 +149,7 @@ std::vector<std::string> TextOperator::splitLines(const std::string& text)
 void TextOperator::error(const std::string& text)
 {
     m_errorSaid = true;
+    m_record.errors.push_back(text.rfind("tavrel-cli: ", 0) == 0 ? text.substr(12) : text);
     std::string said = text;
     if (m_line > 0) { // "line 4: unknown option ..."
         const std::string program = "tavrel-cli: ";

@@ -13,6 +13,7 @@ namespace tavrel {
 struct CommandRecord {
     std::vector<std::string> messages;                        // message boxes, in order
     std::vector<std::pair<std::string, std::string>> viewers; // title, text
+    std::vector<std::string> errors;                          // said on standard error
     bool statusTouched = false;
     std::string status;
 };
