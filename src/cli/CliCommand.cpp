@@ -66,9 +66,9 @@ bool isFlagWord(const std::string& word)
 namespace {
 
 // The options of tavrel-cli itself, given before the command word.
-const std::vector<std::string> kGlobalOptions = {
-    "--port",   "--baud",      "--trace",           "--json",    "--junit",
-    "--script", "--fail-fast", "--emulator-option", "--version", "--help"};
+const std::vector<std::string> kGlobalOptions = {"--port",      "--baud",           "--trace",
+                                                 "--json",      "--junit",          "--script",
+                                                 "--fail-fast", "--emulator-option"};
 
 // The number of single-character edits between two words.
 std::size_t editDistance(const std::string& a, const std::string& b)
@@ -113,6 +113,7 @@ std::string closestWord(const std::string& word, const std::vector<std::string>&
 std::string unknownCommandText(const std::string& word)
 {
     std::vector<std::string> names = kGlobalOptions;
+    names.insert(names.end(), {"--version", "--help"});
     if (!isFlagWord(word)) {
         names.clear();
         for (const CliCommand& c : allCommands())

@@ -121,7 +121,7 @@ bool holdsValue(const CommandResult& result)
 
 bool valueValid(const CommandResult& result)
 {
-    if (result.outcome != Outcome::Done)
+    if (result.answer.kind != AnswerKind::Ack)
         return false;
     return !result.values.adc ||
            (result.values.adc->value >= 0 && result.values.adc->value <= 1023);

@@ -22,8 +22,8 @@ std::size_t utf8SequenceLength(const std::string& text, std::size_t at);
 // The command whose values `command` reads ("expect-adc" reads those of "adc").
 std::string valueSource(const std::string& command);
 
-// Whether a value the command read can stand: an acknowledged answer (or an
-// expectation that compared it) and, for the ADC, a 10-bit value.
+// Whether a value the command read can stand: its whole answer came,
+// acknowledged, and an ADC value fits the converter's 10 bits.
 bool valueValid(const CommandResult& result);
 // Whether the result holds a value read from the module.
 bool holdsValue(const CommandResult& result);

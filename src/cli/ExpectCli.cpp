@@ -151,7 +151,7 @@ CommandResult runExpectPins(const Args& args, CliEnv& env)
         int pin = 0;
         char level = 0;
         if (!pinLevel(word, pin, level))
-            return wordError(env, "takes P16=0 to P23=1", word);
+            return argumentError(env, "expect-pins takes P16=0 to P23=1, not " + word);
         wanted.emplace_back(pin, level);
     }
     if (wanted.empty())

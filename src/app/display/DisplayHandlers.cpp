@@ -65,7 +65,9 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window)
     const PixelParams params{p[0]};
     std::optional<ColorRef> color;
     window.runCommand([&params, &color](CommandContext& ctx) {
-        color = readPixelColor(params, ctx).values.pixel;
+        const CommandResult result = readPixelColor(params, ctx);
+        color = result.values.pixel;
+        return result.outcome;
     });
     if (color)
         window.setForegroundColor(*color);

@@ -53,8 +53,9 @@ struct CommandResult {
     CommandValues values;
     std::vector<std::string> messages;
 
-    // Whether the command ended so: `clearScreen(ctx) == Outcome::Done`.
-    bool operator==(Outcome how) const { return outcome == how; }
+    // Where only how the command ended matters (an exit status, a caller
+    // that goes on only after Done), the result stands for its outcome.
+    operator Outcome() const { return outcome; } // NOLINT: the result's own outcome
 };
 
 // Keeps the result of one procedure while it runs: its context's operator
