@@ -82,6 +82,7 @@ std::string CliRunner::helpText()
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
         "  --trace FILE  every byte sent and received, with its time, written to FILE\n"
+        "  --script FILE run the commands in FILE, one a line (- for standard input)\n"
         "  --json        one JSON object a line per command, then a summary\n"
         "  --junit FILE  a JUnit XML report of the run written to FILE\n"
         "  --emulator-option OPTION\n"
@@ -89,7 +90,7 @@ std::string CliRunner::helpText()
         "                emulator when none runs), such as --print-screen-ms=0;\n"
         "                repeatable; TAVREL_EMULATOR_OPTIONS gives them too\n"
         "  --fail-fast   a script stops at its first failure of any kind\n"
-        "  -V, --version print the version and exit\n"
+        "  -V, --version print the version and exit (-v too)\n"
         "  --help        show this text\n"
         "\nCommands:\n";
     for (const CliCommand& c : allCommands())
@@ -413,7 +414,7 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             std::fputs(helpText().c_str(), stdout);
             return kExitOk;
         }
-        if (a == "--version" || a == "-V") {
+        if (a == "--version" || a == "-V" || a == "-v") {
             std::printf("tavrel-cli %s\n", version::text());
             return kExitOk;
         }
