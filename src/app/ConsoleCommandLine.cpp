@@ -14,9 +14,9 @@ Options define(QCommandLineParser& parser)
         QStringLiteral("Serial control and test console for the display module."));
     parser.addHelpOption();
     // -V, -v and --version alike, as for tavrel-cli and tavrel-emulator.
-    parser.addOption(QCommandLineOption(
-        {QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
-        QStringLiteral("Displays version information.")));
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
+                           QStringLiteral("Displays version information.")));
     Options options{
         QCommandLineOption(QStringLiteral("port"),
                            QStringLiteral("The port text to start with: a device path, "

@@ -125,12 +125,12 @@ TEST(CliJsonText, BytesThatAreNotUtf8AreEscapedSoEveryLineStaysUtf8)
         std::string json;
     } cases[] = {
         {"plain", "\"plain\""},
-        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},         // UTF-8 goes through
-        {"\xFF\xFE", "\"\\u00ff\\u00fe\""},         // stray bytes, each escaped
-        {"a\xC3", "\"a\\u00c3\""},                  // a sequence cut short
-        {"\xC0\xAF", "\"\\u00c0\\u00af\""},         // an overlong form
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},            // UTF-8 goes through
+        {"\xFF\xFE", "\"\\u00ff\\u00fe\""},            // stray bytes, each escaped
+        {"a\xC3", "\"a\\u00c3\""},                     // a sequence cut short
+        {"\xC0\xAF", "\"\\u00c0\\u00af\""},            // an overlong form
         {"\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""}, // a surrogate
-        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""}, // beyond the first plane
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},  // beyond the first plane
         {"q\"\\\r\n\t\x01", "\"q\\\"\\\\\\r\\n\\t\\u0001\""},
     };
     for (const auto& c : cases) {
@@ -139,12 +139,15 @@ TEST(CliJsonText, BytesThatAreNotUtf8AreEscapedSoEveryLineStaysUtf8)
     }
     // through the runner: the words as typed, and a script line of stray bytes
     Cli cli;
-    answerInTurn(cli, {{6}, {6}});
+    answerInTurn(cli, {{'A', ' ', '1', 0}});
     EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--json", "--script",
-                       writeScript("print-text 0 0 \"\\xff\\xfe\"\n\xFF\xFE\n")}),
-              2);
+                       writeScript("expect-file \"\\xff.TXT\"\n\xFF\xFE\n")}),
+              3);
     const std::vector<QJsonObject> lines = objects(cli.stdoutText());
     ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["args"].toArray()[0].toString(), QString::fromUtf8("\xC3\xBF.TXT"));
+    EXPECT_TRUE(
+        lines[0]["messages"].toArray()[0].toString().contains(QString::fromUtf8("\xC3\xBF.TXT")));
     EXPECT_EQ(lines[1]["command"].toString(), QString::fromUtf8("\xC3\xBF\xC3\xBE"));
     EXPECT_EQ(lines[1]["exit"].toInt(), 2);
 }
@@ -160,12 +163,21 @@ TEST(CliJsonRefusals, ALineThatRunsNoCommandStillGetsItsObject)
         {{"--json", "--baud", "9", "clear-screen"}, "", 1, "the rate must be one of 115200, 57600"},
         {{"--json", "--baud", "1000", "clear-screen"}, "", 1, "or 300, not '1000'"},
         {{"--json", "--port"}, "", 1, "--port needs a value"},
-        {{"--json", "--script"}, "clear-screen\nprint-text 0 0 \"open\n", 2,
+        {{"--json", "--script"},
+         "clear-screen\nprint-text 0 0 \"open\n",
+         2,
          "a quote is not closed"},
-        {{"--json", "--script"}, "clear\n", 2, "unknown command 'clear'; did you mean clear-screen?"},
-        {{"--json", "draw-line", "0", "0", "10", "10", "--json"}, "", 2,
+        {{"--json", "--script"},
+         "clear\n",
+         2,
+         "unknown command 'clear'; did you mean clear-screen?"},
+        {{"--json", "draw-line", "0", "0", "10", "10", "--json"},
+         "",
+         2,
          "--json is an option of tavrel-cli itself: give it before the command word draw-line"},
-        {{"--json", "--emulator-option", "--fault=nak", "clear-screen"}, "", 1,
+        {{"--json", "--emulator-option", "--fault=nak", "clear-screen"},
+         "",
+         1,
          "--emulator-option is for --port emulator or emulator:new"},
     };
     for (const auto& c : cases) {
@@ -198,30 +210,53 @@ TEST(CliJsonExpect, AnExpectationSaysWhatWasExpectedWhatWasSeenAndWhetherItPasse
         bool passed;
         const char* answerName;
     } cases[] = {
-        {"expect-adc 1 500 600", {0xBC, 0x02, 6}, R"({"channel":1,"max":600,"min":500})",
-         "[700]", false, "ack"},
-        {"expect-adc 1 500 600", {0x00, 0x02, 6}, R"({"channel":1,"max":600,"min":500})",
-         "[512]", true, "ack"},
-        {"expect-adc 1 500 600", {15}, R"({"channel":1,"max":600,"min":500})", "null", false,
+        {"expect-adc 1 500 600",
+         {0xBC, 0x02, 6},
+         R"({"channel":1,"max":600,"min":500})",
+         "[700]",
+         false,
+         "ack"},
+        {"expect-adc 1 500 600",
+         {0x00, 0x02, 6},
+         R"({"channel":1,"max":600,"min":500})",
+         "[512]",
+         true,
+         "ack"},
+        {"expect-adc 1 500 600",
+         {15},
+         R"({"channel":1,"max":600,"min":500})",
+         "null",
+         false,
          "nak"},
-        {"expect-pins P16=0 P23=1", {6, 0x81}, R"({"16":0,"23":1})", R"({"16":1,"23":1})",
-         false, "ack"},
-        {"expect-pixel 1 2 13 20 30 --tolerance 2", {6, 10, 20, 30},
-         R"({"b":30,"g":20,"r":13,"tolerance":2,"x":1,"y":2})", R"({"b":30,"g":20,"r":10})",
-         false, "ack"},
-        {"expect-pixel 1 2 10 20 30", {}, R"({"b":30,"g":20,"r":10,"tolerance":0,"x":1,"y":2})",
-         "null", false, "silent"},
+        {"expect-pins P16=0 P23=1",
+         {6, 0x81},
+         R"({"16":0,"23":1})",
+         R"({"16":1,"23":1})",
+         false,
+         "ack"},
+        {"expect-pixel 1 2 13 20 30 --tolerance 2",
+         {6, 10, 20, 30},
+         R"({"b":30,"g":20,"r":13,"tolerance":2,"x":1,"y":2})",
+         R"({"b":30,"g":20,"r":10})",
+         false,
+         "ack"},
+        {"expect-pixel 1 2 10 20 30",
+         {},
+         R"({"b":30,"g":20,"r":10,"tolerance":0,"x":1,"y":2})",
+         "null",
+         false,
+         "silent"},
         {"expect-file a.txt 10", listing, R"({"name":"a.txt","size":10})",
          R"({"name":"A.TXT","size":10})", true, "ack"},
-        {"expect-file B.TXT", listing, R"({"name":"B.TXT","size":null})", R"({"name":null})",
-         false, "ack"},
+        {"expect-file B.TXT", listing, R"({"name":"B.TXT","size":null})", R"({"name":null})", false,
+         "ack"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Cli cli;
         answerInTurn(cli, {c.answer});
-        const int exit = cli.run({"--port", "/dev/ttyUSB0", "--json", "--script",
-                                  writeScript(c.line)});
+        const int exit =
+            cli.run({"--port", "/dev/ttyUSB0", "--json", "--script", writeScript(c.line)});
         EXPECT_EQ(exit, c.passed ? 0 : 3);
         const std::vector<QJsonObject> lines = objects(cli.stdoutText());
         ASSERT_EQ(lines.size(), 2u);
@@ -294,7 +329,7 @@ TEST(CliJunit, TheReportHasOneCaseALineWithTheFailureExpectedAndSeen)
     std::vector<Seen> cases;
     QXmlStreamAttributes suite;
     while (!reader.atEnd()) {
-        if (!reader.readNextStartElement())
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"testsuite")
             suite = reader.attributes();
@@ -319,7 +354,8 @@ TEST(CliJunit, TheReportHasOneCaseALineWithTheFailureExpectedAndSeen)
     EXPECT_EQ(cases[0].kind, "");
     EXPECT_EQ(cases[1].name, "line 3: expect-adc 1 500 600");
     EXPECT_EQ(cases[1].kind, "failure");
-    EXPECT_TRUE(cases[1].message.contains(R"(expected {"channel":1,"min":500,"max":600}, seen 700)"))
+    EXPECT_TRUE(
+        cases[1].message.contains(R"(expected {"channel":1,"min":500,"max":600}, seen 700)"))
         << cases[1].message.toStdString();
     EXPECT_TRUE(cases[1].body.contains("seen: 700"));
     EXPECT_EQ(cases[2].time, "0.005");
@@ -342,7 +378,8 @@ TEST(CliWords, AMistypedCommandIsAnsweredWithTheNearestOne)
     EXPECT_EQ(closestWord("drw-circle", names), "draw-circle");
     EXPECT_EQ(closestWord("draw", names), ""); // two begin with it: neither is guessed
     EXPECT_EQ(closestWord("zzz", names), "");
-    EXPECT_EQ(unknownCommandText("--jsno"), "unknown option '--jsno'; did you mean --json? (see --help)");
+    EXPECT_EQ(unknownCommandText("--jsno"),
+              "unknown option '--jsno'; did you mean --json? (see --help)");
 }
 
 } // namespace tavrel::test

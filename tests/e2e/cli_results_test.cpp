@@ -88,7 +88,7 @@ int testcases(const std::string& xml, int& failures)
     int cases = 0;
     failures = 0;
     while (!reader.atEnd()) {
-        if (!reader.readNextStartElement())
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         cases += reader.name() == u"testcase" ? 1 : 0;
         failures += reader.name() == u"failure" ? 1 : 0;
@@ -115,9 +115,10 @@ TEST(CliResultsE2E, everyLineOfARigsScriptIsOneJsonObjectHoweverItEnds)
         ScratchFolder folder("tavrel-results-");
         std::string script = kBody + c.tail;
         script.replace(script.find("CAPTURE"), 7, folder.file("out.png"));
-        std::vector<std::string> args = {"--port", "emulator:new", "--emulator-option",
-                                         "--print-screen-ms=0", "--json", "--junit",
-                                         folder.file("report.xml"), "--script", "-"};
+        std::vector<std::string> args = {
+            "--port", "emulator:new", "--emulator-option",       "--print-screen-ms=0",
+            "--json", "--junit",      folder.file("report.xml"), "--script",
+            "-"};
         if (c.fault)
             args.insert(args.begin() + 2, {"--emulator-option", std::string("--fault=") + c.fault});
         const ProgramResult r = runProgram(TAVREL_CLI, args, script, 60000);

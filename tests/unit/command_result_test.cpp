@@ -41,7 +41,7 @@ std::string pixelText(const CommandValues& v)
 }
 std::string identityText(const CommandValues& v)
 {
-    return v.identity ? "[" + *v.identity + "]" : "";
+    return v.identity ? std::string("[").append(*v.identity).append("]") : std::string();
 }
 std::string listingText(const CommandValues& v)
 {
@@ -52,7 +52,9 @@ std::string listingText(const CommandValues& v)
 }
 std::string bytesText(const CommandValues& v)
 {
-    return v.bytesRead ? "[" + std::string(v.bytesRead->begin(), v.bytesRead->end()) + "]" : "";
+    if (!v.bytesRead)
+        return {};
+    return std::string("[").append(v.bytesRead->begin(), v.bytesRead->end()).append("]");
 }
 
 struct Reading {
@@ -64,7 +66,9 @@ struct Reading {
 const Reading kAdc{"adc", [](CommandContext& c) { return readAdc(AdcParams{1}, c); }, adcText};
 const Reading kPins{"get-pins", [](CommandContext& c) { return getPinStatus(c); }, pinsText};
 const Reading kPixel{"read-pixel",
-                     [](CommandContext& c) { return readPixelColor({Point{1, 2}}, c); },
+                     [](CommandContext& c) {
+                         return readPixelColor({Point{1, 2}}, c);
+                     },
                      pixelText};
 const Reading kInfo{"device-info", [](CommandContext& c) { return getDeviceInfo({}, c); },
                     identityText};
@@ -119,8 +123,8 @@ TEST(CommandResult, EachReadingCommandReturnsTheAnswerAsReadAndTheValuesItRead)
         {kRead, {2, 'h'}, K::Short, std::nullopt, "[h]", failed},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.reading.name) + " answered " +
-                     std::to_string(c.answer.size()) + " bytes");
+        SCOPED_TRACE(std::string(c.reading.name) + " answered " + std::to_string(c.answer.size()) +
+                     " bytes");
         CommandBench b;
         b.port.respond([&c](FakePort& p, const Bytes& written) {
             if (!written.empty() && written[0] == 126)
@@ -129,10 +133,10 @@ TEST(CommandResult, EachReadingCommandReturnsTheAnswerAsReadAndTheValuesItRead)
         const CommandResult r = c.reading.run(b.ctx);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.answer.kind, c.kind);
-        EXPECT_EQ(r.answer.status ? std::optional<int>(*r.answer.status) : std::nullopt,
-                  c.status);
-        if (c.kind == AnswerKind::Short)
+        EXPECT_EQ(r.answer.status ? std::optional<int>(*r.answer.status) : std::nullopt, c.status);
+        if (c.kind == AnswerKind::Short) {
             EXPECT_FALSE(r.answer.bytes.empty());
+        }
         EXPECT_EQ(c.reading.value(r.values), c.value);
         // The result holds the message boxes the person saw, in order.
         std::vector<std::string> shown;

@@ -47,7 +47,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
     }
     const std::string program = folder + "/" + emulatorprogram::fileName();
     if (portText == kNewName)
-        return openProgram(program, baudText, headless, error, options);
+        return openFresh(program, baudText, error, options);
     return attachStarting(program, baudText, headless, headless ? std::string() : beside, error,
                           options);
 }
@@ -136,11 +136,17 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,
                                                         const std::string& baudText, bool headless,
-                                                        OpenError& error,
-                                                        const std::vector<std::string>& options)
+                                                        OpenError& error)
+{
+    (void)headless; // a module of one run is never shown
+    return openFresh(program, baudText, error, {});
+}
+
+std::unique_ptr<EmulatorPort> EmulatorPort::openFresh(const std::string& program,
+                                                      const std::string& baudText, OpenError& error,
+                                                      const std::vector<std::string>& options)
 {
     error = {};
-    (void)headless; // a module of one run is never shown
     if (textToLong(baudText) <= 0) {
         error = {OpenStep::SetState, "The rate " + baudText + " is not supported."};
         return nullptr;

@@ -55,8 +55,7 @@ public:
     // "emulator:new" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
                                                      const std::string& baudText, bool headless,
-                                                     OpenError& error,
-                                                     const std::vector<std::string>& options = {});
+                                                     OpenError& error);
 
     // A port on a link already made at `baud` (0: not said); drain() waits on `clock`.
     EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock, long baud = 0);
@@ -76,6 +75,10 @@ public:
     const std::string& linkAddress() const { return m_linkAddress; }
 
 private:
+    // "emulator:new" with `options` for the emulator it starts.
+    static std::unique_ptr<EmulatorPort> openFresh(const std::string& program,
+                                                   const std::string& baudText, OpenError& error,
+                                                   const std::vector<std::string>& options);
     static std::unique_ptr<EmulatorPort>
     attachStarting(const std::string& program, const std::string& baudText, bool headless,
                    const std::string& beside, OpenError& error,
