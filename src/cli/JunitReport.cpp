@@ -47,10 +47,11 @@ std::string caseXml(const ResultLine& r, const std::string& name)
     const std::string what = r.error             ? *r.error
                              : r.verdict.empty() ? "exit " + std::to_string(r.exit)
                                                  : r.verdict;
-    const std::string message =
-        r.check && !r.check->passed
-            ? what + "; expected " + r.check->expected + ", seen " + r.check->seen
-            : what;
+    // An expectation that was not met says so first; the verdict is the module's.
+    const std::string message = r.check && !r.check->passed
+                                    ? "expectation not met (" + what + "); expected " +
+                                          r.check->expected + ", seen " + r.check->seen
+                                    : what;
     const char* tag = kind == Kind::Failure ? "failure" : "error";
     xml += ">\n    <" + std::string(tag) + " message=\"" + xmlText(message) + "\" type=\"exit " +
            std::to_string(r.exit) + "\">" + xmlText(details(r)) + "</" + tag + ">\n";
