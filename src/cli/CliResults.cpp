@@ -113,6 +113,12 @@ std::string valueSource(const std::string& command)
     return command;
 }
 
+bool showsValue(const std::string& command)
+{
+    const std::string source = valueSource(command);
+    return source == "adc" || source == "get-pins" || source == "read-pixel";
+}
+
 bool holdsValue(const CommandResult& result)
 {
     const CommandValues& v = result.values;

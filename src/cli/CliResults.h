@@ -22,6 +22,11 @@ std::size_t utf8SequenceLength(const std::string& text, std::size_t at);
 // The command whose values `command` reads ("expect-adc" reads those of "adc").
 std::string valueSource(const std::string& command);
 
+// Commands whose message boxes or answer line show the value they read,
+// held until the answer is known whole (adc, get-pins, read-pixel and the
+// expectations that read them).
+bool showsValue(const std::string& command);
+
 // Whether a value the command read can stand: its whole answer came,
 // acknowledged, and an ADC value fits the converter's 10 bits.
 bool valueValid(const CommandResult& result);

@@ -8,9 +8,7 @@
 #include "Version.h"
 #include "emulatorlink/EmulatorPort.h"
 #include "emulatorlink/LinkPlace.h"
-#include "files/AtomicFile.h"
 #include "files/LocalFile.h"
-#include "monitor/MonitorCsv.h"
 #include "traffic/TracingPort.h"
 
 #include <algorithm>
@@ -186,18 +184,6 @@ int CliRunner::commandExit(Outcome outcome, SerialLink::LineEnd line)
     return exitOf(outcome);
 }
 
-namespace {
-
-// Value commands whose message boxes or answer line show the value, held
-// until the answer is known whole.
-bool showsValue(const std::string& command)
-{
-    const std::string source = valueSource(command);
-    return source == "adc" || source == "get-pins" || source == "read-pixel";
-}
-
-} // namespace
-
 int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> args)
 {
     CommandContext ctx{m_link.port(), m_clock, m_op};
@@ -236,67 +222,6 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
     return exit;
 }
 
-ResultLine CliRunner::resultLine(const std::string& command, const std::vector<std::string>& args,
-                                 long long sent, const CommandResult& result, const CliEnv& env,
-                                 SerialLink::LineEnd line, int exit) const
-{
-    ResultLine r = startedLine(command, args, exit);
-    r.sent = sent;
-    r.answer = result.answer;
-    r.check = env.check;
-    CommandRecord record = m_op.record();
-    const bool withhold = holdsValue(result) && !valueValid(result);
-    if (!withhold)
-        r.values = valuesJson(command, result);
-    else if (showsValue(command)) { // the texts that show the value are left out
-        std::erase_if(record.messages, [&](const std::string& m) {
-            return std::find(result.messages.begin(), result.messages.end(), m) !=
-                   result.messages.end();
-        });
-        if (result.values.pixel)
-            record.status = TextOperator::withheldStatus(record.status, true);
-    }
-    r.verdict = verdictOf(record.status);
-    r.messages = record.messages;
-    if ((exit == kExitRefused || exit == kExitUsage) && !record.errors.empty())
-        r.error = record.errors.front(); // why it was refused
-    if (line == SerialLink::LineEnd::ClosedAtFarEnd)
-        r.messages.emplace_back(kClosedAtFarEnd);
-    else if (line == SerialLink::LineEnd::InUse)
-        r.messages.emplace_back(kPortInUse);
-    return r;
-}
-
-ResultLine CliRunner::startedLine(const std::optional<std::string>& command,
-                                  const std::vector<std::string>& args, int exit) const
-{
-    ResultLine r;
-    r.line = m_line;
-    r.command = command;
-    r.args = args;
-    r.started = m_started;
-    r.ms = m_clock.nowMs() - m_startedMs;
-    r.exit = exit;
-    return r;
-}
-
-void CliRunner::printResult(const ResultLine& line)
-{
-    if (m_json)
-        m_op.printLine(resultJson(line));
-    if (!m_junitPath.empty())
-        m_junit.add(line, m_lineText);
-}
-
-void CliRunner::printRefusal(const std::optional<std::string>& command,
-                             const std::vector<std::string>& args, const std::string& error,
-                             int exit)
-{
-    ResultLine r = startedLine(command, args, exit);
-    r.error = error;
-    printResult(r);
-}
-
 void CliRunner::noteExit(const std::string& command, int exit)
 {
     ++m_commandCount;
@@ -308,32 +233,6 @@ void CliRunner::noteExit(const std::string& command, int exit)
         m_op.error("tavrel-cli: " + command + " " +
                    (exit == kExitRefused ? "was refused" : "failed") + " (exit " +
                    std::to_string(exit) + ")");
-}
-
-void CliRunner::printSummary(int exit)
-{
-    if (m_json)
-        m_op.printLine("{\"summary\":{\"commands\":" + std::to_string(m_commandCount) +
-                       ",\"failed\":" + std::to_string(m_failedCount) +
-                       ",\"exit\":" + std::to_string(exit) + "}}");
-}
-
-void CliRunner::markStart()
-{
-    m_started = isoTimeUtc(wallClockMs());
-    m_startedMs = m_clock.nowMs();
-}
-
-int CliRunner::refuseRun(const std::string& text, int exit)
-{
-    m_op.error("tavrel-cli: " + text);
-    markStart();
-    printRefusal(std::nullopt, {}, text, exit);
-    if (m_json || !m_junitPath.empty()) { // counted, so that the summary follows
-        ++m_commandCount;
-        ++m_failedCount;
-    }
-    return exit;
 }
 
 int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
@@ -483,53 +382,6 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
         m_lineText += (m_lineText.empty() ? "" : " ") + word;
     const int status = runWords(words, false);
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
-}
-
-int CliRunner::takeEmulatorOptions(const std::string& port, std::vector<std::string> given)
-{
-    if (given.empty()) {
-        const char* fromEnv = std::getenv("TAVREL_EMULATOR_OPTIONS");
-        if (!fromEnv || !*fromEnv || !EmulatorPort::isEmulatorName(port))
-            return kExitOk; // the variable is for the emulator's ports only
-        given = {fromEnv};
-    }
-    if (!EmulatorPort::isEmulatorName(port))
-        return refuseRun("--emulator-option is for --port emulator or emulator:new, not " + port,
-                         kExitUsage);
-    std::vector<std::string> words;
-    for (const std::string& option : given) {
-        const std::optional<std::vector<std::string>> split = scriptWords(option);
-        if (!split)
-            return refuseRun("a quote is not closed in the emulator option " + option, kExitUsage);
-        for (const std::string& word : *split) {
-            // "--print-screen-ms=0" is the option and its value
-            const std::size_t eq = word.find('=');
-            if (word.rfind("--", 0) == 0 && eq != std::string::npos) {
-                words.push_back(word.substr(0, eq));
-                words.push_back(word.substr(eq + 1));
-            } else {
-                words.push_back(word);
-            }
-        }
-    }
-    if (!m_openerWithOptions)
-        return refuseRun("this program cannot pass options to the emulator", kExitUsage);
-    m_opener = m_openerWithOptions(words);
-    return kExitOk;
-}
-
-bool CliRunner::writeJunit()
-{
-    if (m_junitPath.empty())
-        return true;
-    const std::string xml = m_junit.xml("tavrel-cli");
-    const SaveResult saved = saveFileAtomically(m_junitPath, Bytes(xml.begin(), xml.end()));
-    if (saved.ok())
-        return true;
-    m_op.setLine(0);
-    m_op.error("tavrel-cli: cannot write the JUnit report " + m_junitPath +
-               (saved.cause.empty() ? "" : ": " + saved.cause));
-    return false;
 }
 
 int CliRunner::run(const std::vector<std::string>& argv)
