@@ -70,10 +70,10 @@ public:
     // runner, named by the button that asked for it (a refusal names it).
     Outcome runCommand(const std::function<Outcome(CommandContext&)>& procedure);
     // The same for a procedure and the parameters gathered for it.
-    template <typename Params>
-    Outcome runCommand(Outcome (*procedure)(const Params&, CommandContext&), const Params& params)
+    template <typename Params, typename Result>
+    Outcome runCommand(Result (*procedure)(const Params&, CommandContext&), const Params& params)
     {
-        return runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
+        return runCommand([&](CommandContext& ctx) { return Outcome(procedure(params, ctx)); });
     }
 
     // Whether a command runs (the window then takes no other).

@@ -14,7 +14,10 @@ Options define(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Serial control and test console for the display module."));
     parser.addHelpOption();
-    parser.addVersionOption();
+    // -V, -v and --version alike, as for tavrel-cli and tavrel-emulator.
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
+                           QStringLiteral("Displays version information.")));
     Options options{
         QCommandLineOption(QStringLiteral("port"),
                            QStringLiteral("The port text to start with: %1, "
@@ -35,7 +38,7 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
 {
     bool asked = false;
     for (int i = 1; i < argc; ++i) {
-        for (const char* word : {"--help", "-h", "-?", "--help-all", "--version", "-v"})
+        for (const char* word : {"--help", "-h", "-?", "--help-all", "--version", "-v", "-V"})
             asked = asked || std::strcmp(argv[i], word) == 0;
     }
     if (!asked)

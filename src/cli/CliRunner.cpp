@@ -26,6 +26,15 @@ namespace {
 const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9600",
                                          "4800",   "2400",  "1200",  "600",   "300"};
 
+// "115200, 57600, ... or 300"
+std::string rateList()
+{
+    std::string text;
+    for (std::size_t i = 0; i < kRates.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == kRates.size() ? " or " : ", ") + kRates[i];
+    return text;
+}
+
 int exitOf(Outcome outcome)
 {
     return outcome == Outcome::Stopped ? stopsignal::exitStatus() : static_cast<int>(outcome);
@@ -78,9 +87,15 @@ std::string CliRunner::helpText()
         "  --baud RATE   115200 (default), 57600, 38400, 19200, 9600, 4800, 2400, 1200, "
         "600 or 300\n"
         "  --trace FILE  every byte sent and received, with its time, written to FILE\n"
+        "  --script FILE run the commands in FILE, one a line (- for standard input)\n"
         "  --json        one JSON object a line per command, then a summary\n"
+        "  --junit FILE  a JUnit XML report of the run written to FILE\n"
+        "  --emulator-option OPTION\n"
+        "                an option for the emulator this run starts (emulator:new, or\n"
+        "                emulator when none runs), such as --print-screen-ms=0 or\n"
+        "                \"--fault nak\"; repeatable; TAVREL_EMULATOR_OPTIONS gives them too\n"
         "  --fail-fast   a script stops at its first failure of any kind\n"
-        "  --version     print the version and exit\n"
+        "  -V, --version print the version and exit (-v too)\n"
         "  --help        show this text\n"
         "\nCommands:\n";
     for (const CliCommand& c : allCommands())
@@ -135,9 +150,11 @@ bool CliRunner::ensurePort()
     return false;
 }
 
-std::string CliRunner::emulatorLink(std::string& error)
+std::string CliRunner::emulatorLink(std::string& error, bool start)
 {
-    if (m_link.portText() == EmulatorPort::kNewName) // the run's own, started when not yet
+    // the run's own, or the lasting one when asked to start it: opening the
+    // port starts it, as for every command on the port
+    if (m_link.portText() == EmulatorPort::kNewName || start)
         return ensurePort() ? m_emulatorLink : std::string();
     sayDefaultPort();
     const std::optional<LinkPlace> place = LinkPlace::forUser(error);
@@ -179,12 +196,14 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
     CommandContext ctx{m_link.port(), m_clock, m_op};
     CliEnv env{ctx, m_op, m_state, command.name};
     env.portText = m_link.portText();
-    env.emulatorLink = [this](std::string& error) { return emulatorLink(error); };
+    env.emulatorLink = [this](std::string& error, bool start) {
+        return emulatorLink(error, start);
+    };
     m_op.beginCommand();
-    m_op.setValueMarkers(valueMarkers(command.name));
+    m_op.holdMessages(showsValue(command.name));
     const long long sentBefore = m_sent;
     const std::vector<std::string> given = args;
-    Outcome outcome = Outcome::Refused;
+    CommandResult result(Outcome::Refused);
     if (!refuseFlagWords(command, args)) {
         if (!command.readsOptions) {
             const auto dashes = std::find_if(args.begin(), args.end(), endsOptions);
@@ -194,54 +213,24 @@ int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> ar
         // While the command runs, a stop ends the wait for the line at once;
         // closing the port afterwards waits as long as it needs.
         fdio::endWaitsWhen([] { return stopsignal::received() != 0; });
-        outcome = command.run(args, env);
+        result = command.run(args, env);
         fdio::endWaitsWhen(nullptr);
     }
-    if (outcome == Outcome::Refused)
+    if (result.outcome == Outcome::Refused)
         if (const std::optional<std::string> detail =
                 refusalDetail(command.name, args, m_op.record()))
             m_op.error("tavrel-cli: " + *detail);
     const SerialLink::LineEnd line = m_link.afterCommand(m_op);
-    std::optional<std::string> values;
-    if ((outcome == Outcome::Done || env.missed) && readsValues(command.name)) {
-        values = commandValues(command.name, m_op.record());
-        if (!values)
-            outcome = Outcome::Failed; // acknowledged, but the value cannot be (a 10-bit ADC)
-    }
-    m_op.endCommand(!readsValues(command.name) || values.has_value());
-    const int exit = env.unreachable ? static_cast<int>(kExitUsage) : commandExit(outcome, line);
-    printResult(command.name, given, m_sent - sentBefore, values, exit);
+    // A value read that cannot stand (an ADC value past 10 bits, an answer
+    // not acknowledged) is never shown, and fails an acknowledged command.
+    const bool withhold = holdsValue(result) && !valueValid(result);
+    if (withhold && result.outcome == Outcome::Done)
+        result.outcome = Outcome::Failed;
+    m_op.endCommand(withhold && showsValue(command.name), result.values.pixel.has_value());
+    const int exit =
+        env.unreachable ? static_cast<int>(kExitUsage) : commandExit(result.outcome, line);
+    printResult(resultLine(command.name, given, m_sent - sentBefore, result, env, line, exit));
     return exit;
-}
-
-void CliRunner::printResult(const std::string& command, const std::vector<std::string>& args,
-                            long long sent, const std::optional<std::string>& values, int exit)
-{
-    if (!m_json)
-        return;
-    CommandRecord record = m_op.record();
-    const std::optional<int> status = replyByte(command, record);
-    const std::vector<std::string> markers = valueMarkers(command);
-    const auto carries = [&](const std::string& text) {
-        return std::any_of(markers.begin(), markers.end(),
-                           [&](const std::string& k) { return text.find(k) != std::string::npos; });
-    };
-    if (!values && !markers.empty()) { // a value not validly answered is not reported
-        std::erase_if(record.messages, carries);
-        std::string kept;
-        bool dropped = false; // a status line that carried the value: the verdict says why
-        for (const std::string& line : TextOperator::splitLines(record.status)) {
-            if (carries(line))
-                dropped = true;
-            else
-                kept += (kept.empty() ? "" : "\r\n") + line;
-        }
-        if (dropped)
-            kept += std::string("\r\n") + kNoValidValue;
-        record.status = kept;
-    }
-    const CommandResult result{m_line, command, args, sent, &record, status, values, exit};
-    m_op.printLine(resultJson(result));
 }
 
 void CliRunner::noteExit(const std::string& command, int exit)
@@ -257,28 +246,22 @@ void CliRunner::noteExit(const std::string& command, int exit)
                    std::to_string(exit) + ")");
 }
 
-void CliRunner::printSummary(int exit)
-{
-    if (m_json)
-        m_op.printLine("{\"summary\":{\"commands\":" + std::to_string(m_commandCount) +
-                       ",\"failed\":" + std::to_string(m_failedCount) +
-                       ",\"exit\":" + std::to_string(exit) + "}}");
-}
-
 int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
 {
     const auto it = std::find_if(m_commands.begin(), m_commands.end(),
                                  [&](const CliCommand& c) { return c.name == words[0]; });
     const std::vector<std::string> args(words.begin() + 1, words.end());
     m_op.beginCommand();
+    markStart();
     int exit = kExitOk;
     if (it == m_commands.end()) {
-        m_op.error("tavrel-cli: unknown command '" + words[0] + "' (see --help)");
+        const std::string text = unknownCommandText(words[0]);
+        m_op.error("tavrel-cli: " + text);
         exit = inScript ? kExitRefused : kExitUsage;
-        printResult(words[0], args, 0, std::nullopt, exit);
+        printRefusal(words[0], args, text, exit);
     } else if (it->needsPort && !ensurePort()) {
         exit = kExitUsage;
-        printResult(words[0], args, 0, std::nullopt, exit);
+        printRefusal(words[0], args, TextOperator::lines(m_op.record().status), exit);
     } else {
         exit = runCommand(*it, args);
     }
@@ -299,23 +282,19 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
             break;
         ++lineNo;
         m_line = lineNo;
+        m_lineText = line;
         m_op.setLine(lineNo);
         if (lineNo == 1)
             skipByteOrderMark(line);
-        if (read == ScriptLine::Unreadable) {
-            m_op.error("tavrel-cli: cannot read the script " + name);
-            return std::max(worst, static_cast<int>(kExitUsage));
-        }
-        if (read == ScriptLine::TooLong) {
-            m_op.error("tavrel-cli: the line is longer than " + std::to_string(kMaxScriptLine) +
-                       " bytes");
-            return std::max(worst, static_cast<int>(kExitRefused));
-        }
+        if (read == ScriptLine::Unreadable)
+            return std::max(worst, refuseRun("cannot read the script " + name, kExitUsage));
+        if (read == ScriptLine::TooLong)
+            return std::max(worst, refuseRun("the line is longer than " +
+                                                 std::to_string(kMaxScriptLine) + " bytes",
+                                             kExitRefused));
         const auto words = scriptWords(line);
-        if (!words) {
-            m_op.error("tavrel-cli: a quote is not closed");
-            return std::max(worst, static_cast<int>(kExitRefused));
-        }
+        if (!words)
+            return std::max(worst, refuseRun("a quote is not closed", kExitRefused));
         if (words->empty())
             continue;
         const int status = runWords(*words, true);
@@ -337,6 +316,7 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
     std::string script;
     std::string trace;
     bool haveScript = false;
+    std::vector<std::string> emulatorOptions;
     std::size_t i = 0;
     for (; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -344,7 +324,7 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             std::fputs(helpText().c_str(), stdout);
             return kExitOk;
         }
-        if (a == "--version") {
+        if (a == "--version" || a == "-V" || a == "-v") {
             std::printf("tavrel-cli %s\n", version::text());
             return kExitOk;
         }
@@ -352,12 +332,11 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             (a == "--json" ? m_json : m_failFast) = true;
             continue;
         }
-        if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace")
+        if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace" && a != "--junit" &&
+            a != "--emulator-option")
             break;
-        if (i + 1 >= argv.size()) {
-            m_op.error("tavrel-cli: " + a + " needs a value (see --help)");
-            return kExitUsage;
-        }
+        if (i + 1 >= argv.size())
+            return refuseRun(a + " needs a value (see --help)", kExitUsage);
         const std::string& value = argv[++i];
         if (a == "--port")
             port = value;
@@ -365,55 +344,54 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             baud = value;
         else if (a == "--trace")
             trace = value;
+        else if (a == "--junit")
+            m_junitPath = value;
+        else if (a == "--emulator-option")
+            emulatorOptions.push_back(value);
         else {
             script = value;
             haveScript = true;
         }
     }
-    if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end()) {
-        m_op.error("tavrel-cli: the rate must be one of 300 to 115200 (see --help)");
-        return kExitUsage;
-    }
+    if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end())
+        return refuseRun("the rate must be one of " + rateList() + ", not '" + baud + "'",
+                         kExitUsage);
     if (!trace.empty()) {
         m_traceName = trace;
         m_trace = std::make_unique<TraceFile>(trace);
-        if (!m_trace->isOpen()) {
-            m_op.error("tavrel-cli: cannot write the trace file " + trace + ": " +
-                       m_trace->failure());
-            return kExitUsage;
-        }
+        if (!m_trace->isOpen())
+            return refuseRun("cannot write the trace file " + trace + ": " + m_trace->failure(),
+                             kExitUsage);
     }
     if (port.empty()) {
         const char* fromEnv = std::getenv("TAVREL_PORT");
         port = fromEnv && *fromEnv ? fromEnv : SerialLink::kDefaultPort;
         m_portFromDefault = !(fromEnv && *fromEnv) && port == "emulator";
     }
+    if (const int refused = takeEmulatorOptions(port, emulatorOptions); refused != kExitOk)
+        return refused;
     m_op.setRecordOnly(m_json);
     m_link.setTexts(port, baud);
     const std::vector<std::string> words(argv.begin() + static_cast<long>(i), argv.end());
     if (haveScript) {
-        if (!words.empty()) {
-            m_op.error("tavrel-cli: give either a command or --script, not both");
-            return kExitUsage;
-        }
+        if (!words.empty())
+            return refuseRun("give either a command or --script, not both", kExitUsage);
         if (script == "-") {
             stopsignal::endInputOnStop();
             return runScript(std::cin, "from standard input");
         }
         std::string cause; // a FIFO is refused at once, never waited for
         const FileHandle file = openToRead(localPath(script), cause, true);
-        if (!file) {
-            m_op.error("tavrel-cli: cannot read the script " + script + ": " + cause);
-            return kExitUsage;
-        }
+        if (!file)
+            return refuseRun("cannot read the script " + script + ": " + cause, kExitUsage);
         FileReadBuffer buffer(file.get());
         std::istream in(&buffer);
         return runScript(in, script);
     }
-    if (words.empty()) {
-        m_op.error("tavrel-cli: no command given (see --help)");
-        return kExitUsage;
-    }
+    if (words.empty())
+        return refuseRun("no command given (see --help)", kExitUsage);
+    for (const std::string& word : words)
+        m_lineText += (m_lineText.empty() ? "" : " ") + word;
     const int status = runWords(words, false);
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
 }
@@ -425,6 +403,8 @@ int CliRunner::run(const std::vector<std::string>& argv)
         status = kExitUsage; // what was still buffered could not be written
     if (m_commandCount > 0)
         printSummary(status);
+    if (!writeJunit())
+        status = kExitUsage;
     if (m_op.outputFailed()) {
         m_op.setLine(0); // the run's output, not the line's
         m_op.error("tavrel-cli: standard output could not be written: " + m_op.outputFailure());

@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     op.setEscapeControls(stdoutIsTerminal()); // piped or redirected: byte for byte
     op.setEscapeErrors(stderrIsTerminal());
     CliRunner runner(openPortHeadless, clock, op); // "emulator" without its window
+    runner.setOpenerWithOptions(headlessOpener);
     return runner.run(programArguments(argc, argv));
 }

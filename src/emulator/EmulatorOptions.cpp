@@ -142,6 +142,8 @@ const Option kOptions[] = {
     {"--help", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
     {"-h", [](EmulatorOptions& o, const std::string&) { return o.help = true; }, false},
     {"--version", [](EmulatorOptions& o, const std::string&) { return o.version = true; }, false},
+    {"-V", [](EmulatorOptions& o, const std::string&) { return o.version = true; }, false},
+    {"-v", [](EmulatorOptions& o, const std::string&) { return o.version = true; }, false},
     {"--link", [](EmulatorOptions& o, const std::string& v) { return setText(o.link, v); }},
     {"--tcp", [](EmulatorOptions& o, const std::string& v) { return parseTcp(v, o); }},
     {"--control-tcp",
@@ -302,7 +304,7 @@ const char* EmulatorOptions::usage()
            "                      headless, else never; 0 for never)\n"
            "  --beside X,Y,W,H    open the window beside that rectangle of the screen (the\n"
            "                      console's window), not over it\n"
-           "  --version           print the version and exit\n"
+           "  -V, --version       print the version and exit\n"
            "  --help              show this text\n";
 }
 

@@ -30,9 +30,9 @@ void expectNear(ColorRef got, ColorRef want, const char* where)
 
 ColorRef readBack(EmulatorProcess& emu, Point at)
 {
-    const ReadPixelResult r = readPixelColor({at}, emu.ctx());
+    const CommandResult r = readPixelColor({at}, emu.ctx());
     EXPECT_EQ(r.outcome, Outcome::Done);
-    return r.color.value_or(0xFFFFFFFFu);
+    return r.values.pixel.value_or(0xFFFFFFFFu);
 }
 
 TEST(DisplayCommandsE2E, whatIsDrawnReadsBackInTheForegroundColour)

@@ -184,15 +184,16 @@ TEST_F(EmulatorControlE2E, emulatorStopEndsItAndRemovesItsLinkAndNeverStartsOne)
         ::usleep(20'000); // reaped by nobody: gone once it has exited
     EXPECT_TRUE(processEnded(pid));
 
-    for (const char* command : {"emulator-stop", "emulator-set adc 1 5"}) {
-        SCOPED_TRACE(command);
-        r = runProgram(TAVREL_CLI, {"--port", "emulator", "--script", "-"},
-                       std::string(command) + "\n");
-        EXPECT_EQ(r.exitStatus, 1) << r.out << r.err;
-        EXPECT_EQ(r.err, "line 1: no lasting emulator is running (any other command "
-                         "on --port emulator starts one)\n");
-        EXPECT_EQ(lastingEmulatorPid(), -1);
-    }
+    // None runs: stopping it holds already (a rig's teardown may run twice),
+    // and setting an input starts it as every command on the port does.
+    r = runProgram(TAVREL_CLI, {"--port", "emulator", "--script", "-"}, "emulator-stop\n");
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Emulator control: stop\n> No module emulator was running\n");
+    EXPECT_EQ(lastingEmulatorPid(), -1);
+    r = runProgram(TAVREL_CLI, {"--port", "emulator", "--script", "-"},
+                   "emulator-set adc 1 5\nexpect-adc 1 5 5\n");
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_GT(lastingEmulatorPid(), 0);
 }
 
 TEST(EmulatorControlPortE2E, otherPortsAreRefusedWithNothingSent)

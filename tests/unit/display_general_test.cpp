@@ -81,12 +81,12 @@ TEST_F(DisplayGeneralTest, readPixelColourTakesFourBytesAsTheForegroundColour)
 {
     port.feed({15}); // a late byte from before: discarded
     port.respond([](FakePort& p, const Bytes&) { p.feed({6, 255, 0, 0}, 1, 1); });
-    const ReadPixelResult r = readPixelColor({Point{10, 20}}, ctx);
+    const CommandResult r = readPixelColor({Point{10, 20}}, ctx);
     EXPECT_EQ(port.written(), (Bytes{126, 71, 82, 10, 0, 20, 0}));
     EXPECT_EQ(port.discards(), 1);
     EXPECT_EQ(r.outcome, Outcome::Done);
-    ASSERT_TRUE(r.color.has_value());
-    EXPECT_EQ(*r.color, 0x0000FFu);
+    ASSERT_TRUE(r.values.pixel.has_value());
+    EXPECT_EQ(*r.values.pixel, 0x0000FFu);
     EXPECT_EQ(op.status(), "Read Pixel: 126,71,82,10,0,20,0,: 7 bytes written\r\n"
                            "> Foreground color set to 24-bit color response: 6, 255, 0, 0");
 }
@@ -116,17 +116,17 @@ TEST_F(DisplayGeneralTest,
        readPixelColourAnswerWithAnotherFirstByteStillSetsTheColourButIsNoSuccess)
 {
     port.respond([](FakePort& p, const Bytes&) { p.feed({21, 1, 2, 3}); });
-    const ReadPixelResult r = readPixelColor({Point{0, 0}}, ctx);
-    EXPECT_EQ(r.color, makeColor(1, 2, 3));
+    const CommandResult r = readPixelColor({Point{0, 0}}, ctx);
+    EXPECT_EQ(r.values.pixel, makeColor(1, 2, 3));
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_NE(op.status().find("response: 21, 1, 2, 3"), std::string::npos);
 }
 
 TEST_F(DisplayGeneralTest, readPixelColourOffTheScreenSendsNothing)
 {
-    const ReadPixelResult r = readPixelColor({Point{320, 0}}, ctx);
+    const CommandResult r = readPixelColor({Point{320, 0}}, ctx);
     EXPECT_EQ(r.outcome, Outcome::Refused);
-    EXPECT_FALSE(r.color.has_value());
+    EXPECT_FALSE(r.values.pixel.has_value());
     EXPECT_TRUE(port.writes().empty());
     EXPECT_EQ(port.discards(), 0);
     EXPECT_EQ(op.status(), "Set pixel bounds error.");

@@ -154,7 +154,7 @@ TEST_F(TransferStopTest, GetFileLeavesThePcFileAsItWasAndNoTemporaryFile)
 
 struct TextStop {
     const char* name;
-    Outcome (*run)(CommandContext&);
+    CommandResult (*run)(CommandContext&);
 };
 
 class TextStopTest : public StopTest, public ::testing::WithParamInterface<TextStop> {};

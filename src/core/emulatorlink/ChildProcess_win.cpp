@@ -171,6 +171,20 @@ HANDLE endingJob()
     return job;
 }
 
+// This process's own standard handles are made not inheritable: a program
+// that lives on must hold none of them, or whoever reads this run's output
+// through a pipe waits for that program to end. The handle list given to
+// CreateProcess says the same, but not every Windows (Wine) honours it, and
+// nothing here hands its own standard handles to a child.
+void keepStandardHandles()
+{
+    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE h = ::GetStdHandle(which);
+        if (h && h != INVALID_HANDLE_VALUE)
+            ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
@@ -204,6 +218,7 @@ std::unique_ptr<ChildProcess> ChildProcess::startDetached(const std::string& pro
                                                           const std::string& logFile,
                                                           std::string& error)
 {
+    keepStandardHandles();
     Plumbing pipes;
     if (!pipes.make(logFile.empty() ? L"NUL" : nativePath(logFile), error))
         return nullptr;
