@@ -230,7 +230,8 @@ void CliRunner::printResult(const std::string& command, const std::vector<std::s
         record.status = kept;
     }
     const CommandResult result{m_line, command, args, sent, &record, status, values, exit};
-    m_op.printLine(resultJson(result));
+    m_lastResult = resultJson(result);
+    m_op.printLine(m_lastResult);
 }
 
 void CliRunner::noteExit(const std::string& command, int exit)
@@ -400,12 +401,29 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
         }
         return runScript(in, script);
     }
+    if (m_session && words.empty())
+        return ensurePort() ? kExitOk : kExitUsage;
     if (words.empty()) {
         m_op.error("tavrel-cli: no command given (see --help)");
         return kExitUsage;
     }
     const int status = runWords(words, false);
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
+}
+
+int CliRunner::openSession(const std::vector<std::string>& options)
+{
+    m_session = true;
+    m_json = true;
+    return runArguments(options);
+}
+
+int CliRunner::runSessionCommand(const std::vector<std::string>& words)
+{
+    m_lastResult.clear();
+    if (words.empty())
+        return kExitRefused;
+    return runWords(words, true);
 }
 
 int CliRunner::run(const std::vector<std::string>& argv)

@@ -32,6 +32,13 @@ public:
     ~CliRunner();
 
     int run(const std::vector<std::string>& argv);
+    // A session (tavrel-cli --serve, the Python package): the run's options
+    // without a command, the port opened at once; then one command at a time,
+    // each with its JSON object. 0 when the port is open, else the exit status.
+    int openSession(const std::vector<std::string>& options);
+    int runSessionCommand(const std::vector<std::string>& words);
+    // The JSON object of the last command run (empty before the first).
+    const std::string& lastResult() const { return m_lastResult; }
     static std::string helpText();
 
 private:
@@ -77,6 +84,8 @@ private:
     int m_line = 0;                 // the script line running; 0 for one command
     long long m_sent = 0;           // bytes written on the port, all commands
     int m_commandCount = 0;
+    bool m_session = false;   // openSession: no command comes with the options
+    std::string m_lastResult; // the last command's JSON object
     int m_failedCount = 0;
 };
 

@@ -35,7 +35,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
                                                  const std::string& baudText, bool headless,
                                                  OpenError& error, const std::string& beside)
 {
-    const std::string folder = ownExecutableFolder();
+    const std::string folder = helperFolder();
     if (folder.empty()) {
         error = {OpenStep::Create,
                  std::string(kCannotStart) + "the console's own folder is unknown."};
