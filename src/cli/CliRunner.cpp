@@ -423,7 +423,14 @@ int CliRunner::runSessionCommand(const std::vector<std::string>& words)
     m_lastResult.clear();
     if (words.empty())
         return kExitRefused;
-    return runWords(words, true);
+    if (m_lineClosed) { // nothing more can be sent: every later command says so
+        m_op.beginCommand();
+        printResult(words[0], {words.begin() + 1, words.end()}, 0, std::nullopt, kExitClosed);
+        return kExitClosed;
+    }
+    const int exit = runWords(words, true);
+    m_lineClosed = exit == kExitClosed;
+    return exit;
 }
 
 int CliRunner::run(const std::vector<std::string>& argv)

@@ -311,6 +311,7 @@ class Module:
 
 
 def _said(errors):
+    errors = errors.decode("utf-8", "replace") if isinstance(errors, bytes) else errors
     lines = [line.split("tavrel-cli: ", 1)[-1] for line in errors.splitlines() if line.strip()]
     return "; ".join(lines)
 
