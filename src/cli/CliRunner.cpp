@@ -4,6 +4,7 @@
 #include "CountingPort.h"
 #include "RefusalDetail.h"
 #include "ScriptWords.h"
+#include "ServeSession.h"
 #include "StopSignal.h"
 #include "Version.h"
 #include "emulatorlink/EmulatorPort.h"
@@ -231,7 +232,8 @@ void CliRunner::printResult(const std::string& command, const std::vector<std::s
     }
     const CommandResult result{m_line, command, args, sent, &record, status, values, exit};
     m_lastResult = resultJson(result);
-    m_op.printLine(m_lastResult);
+    if (!m_session) // a session's caller gives the object its own way
+        m_op.printLine(m_lastResult);
 }
 
 void CliRunner::noteExit(const std::string& command, int exit)
@@ -435,6 +437,8 @@ int CliRunner::runSessionCommand(const std::vector<std::string>& words)
 
 int CliRunner::run(const std::vector<std::string>& argv)
 {
+    if (std::vector<std::string> options; serveAsked(argv, options))
+        return serveRequests(*this, options, std::cin, m_op);
     int status = runArguments(argv);
     if (status != kExitUsage && stopsignal::received() == 0 && traceFailed())
         status = kExitUsage; // what was still buffered could not be written

@@ -84,9 +84,9 @@ private:
     int m_line = 0;                 // the script line running; 0 for one command
     long long m_sent = 0;           // bytes written on the port, all commands
     int m_commandCount = 0;
-    bool m_session = false;   // openSession: no command comes with the options
+    bool m_session = false;    // openSession: no command comes with the options
     bool m_lineClosed = false; // a session's line was closed at the far end
-    std::string m_lastResult; // the last command's JSON object
+    std::string m_lastResult;  // the last command's JSON object
     int m_failedCount = 0;
 };
 
