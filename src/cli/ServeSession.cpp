@@ -28,7 +28,8 @@ std::string withId(const std::string& id, const std::string& object)
 bool serveAsked(const std::vector<std::string>& argv, std::vector<std::string>& options)
 {
     bool asked = false;
-    bool command = false; // a command word or --script among the words
+    bool command = false; // a command word: what follows is its own
+    bool script = false;
     options.clear();
     for (std::size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -40,14 +41,14 @@ bool serveAsked(const std::vector<std::string>& argv, std::vector<std::string>& 
         if (command)
             continue;
         if (std::find(kValued.begin(), kValued.end(), a) != kValued.end()) {
-            command = a == "--script";
+            script = script || a == "--script";
             if (i + 1 < argv.size())
                 options.push_back(argv[++i]);
         } else if (a.rfind("--", 0) != 0 || a == "--") {
             command = true; // --serve after the command word is its argument
         }
     }
-    if (asked && command)
+    if (asked && (command || script))
         options = {"--serve-with-command"};
     return asked;
 }
