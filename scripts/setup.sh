@@ -13,7 +13,7 @@ packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest
     dpkg-dev file lintian desktop-file-utils nsis unzip imagemagick
     socat xz-utils
-    zlib1g-dev pybind11-dev python3-dev python3-pytest
+    zlib1g-dev libz-mingw-w64-dev pybind11-dev python3-dev python3-pytest
     ser2net python3-serial
 )
 

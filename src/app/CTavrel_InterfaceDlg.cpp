@@ -230,7 +230,7 @@ CommandContext CTavrel_InterfaceDlg::context()
     return CommandContext{m_link.port(), m_clock, *m_op};
 }
 
-void CTavrel_InterfaceDlg::runCommand(const std::function<Outcome(CommandContext&)>& procedure)
+void CTavrel_InterfaceDlg::runCommand(const std::function<void(CommandContext&)>& procedure)
 {
     if (m_busy)
         return;

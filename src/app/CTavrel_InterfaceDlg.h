@@ -65,12 +65,12 @@ public:
     // window's thread: meanwhile the window repaints, the Traffic window
     // follows, and only Stop or Esc are heard. A command asked for while
     // another runs is ignored, so two never overlap.
-    void runCommand(const std::function<Outcome(CommandContext&)>& procedure);
+    void runCommand(const std::function<void(CommandContext&)>& procedure);
     // The same for a procedure and the parameters gathered for it.
-    template <typename Params>
-    void runCommand(Outcome (*procedure)(const Params&, CommandContext&), const Params& params)
+    template <typename Params, typename Result>
+    void runCommand(Result (*procedure)(const Params&, CommandContext&), const Params& params)
     {
-        runCommand([&](CommandContext& ctx) { return procedure(params, ctx); });
+        runCommand([&](CommandContext& ctx) { procedure(params, ctx); });
     }
 
     // Whether a command runs (the window then takes no other).

@@ -46,7 +46,7 @@ std::optional<int> choice(const std::string& text, const char* first, const char
     return std::nullopt;
 }
 
-Outcome runTone(const Args& args, CliEnv& env)
+CommandResult runTone(const Args& args, CliEnv& env)
 {
     if (!args.empty() && args.size() != 3)
         return argumentError(env, "tone takes FREQUENCY DURATION ATTENUATION, or nothing");
@@ -56,7 +56,7 @@ Outcome runTone(const Args& args, CliEnv& env)
     return playTone(params, env.ctx);
 }
 
-Outcome runAdc(const Args& args, CliEnv& env)
+CommandResult runAdc(const Args& args, CliEnv& env)
 {
     if (args.size() != 1)
         return argumentError(env, "adc takes CHANNEL");
@@ -66,7 +66,7 @@ Outcome runAdc(const Args& args, CliEnv& env)
     return readAdc(AdcParams{*channel}, env.ctx);
 }
 
-Outcome runDac(const Args& args, CliEnv& env)
+CommandResult runDac(const Args& args, CliEnv& env)
 {
     if (args.size() != 2)
         return argumentError(env, "dac takes CHANNEL VALUE");
@@ -76,7 +76,7 @@ Outcome runDac(const Args& args, CliEnv& env)
     return setDac(DacParams{*channel, args[1]}, env.ctx);
 }
 
-Outcome runSetPin(const Args& args, CliEnv& env)
+CommandResult runSetPin(const Args& args, CliEnv& env)
 {
     if (args.size() != 3)
         return argumentError(env, "set-pin takes PIN in|out low|high");
@@ -92,7 +92,7 @@ Outcome runSetPin(const Args& args, CliEnv& env)
     return setPinStatus(PinParams{*pin, *direction, *state}, env.ctx);
 }
 
-Outcome runGetPins(const Args& args, CliEnv& env)
+CommandResult runGetPins(const Args& args, CliEnv& env)
 {
     if (!args.empty())
         return argumentError(env, "get-pins takes no arguments");

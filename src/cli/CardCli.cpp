@@ -32,7 +32,7 @@ private:
     std::string m_status;
 };
 
-Outcome runList(const Args& given, CliEnv& env)
+CommandResult runList(const Args& given, CliEnv& env)
 {
     Args args = given;
     Args flags;
@@ -43,25 +43,27 @@ Outcome runList(const Args& given, CliEnv& env)
     OwnStatus quiet(env.op);
     CommandContext ctx{env.ctx.port, env.ctx.clock, quiet};
     const CardListing listing = listCard(ctx);
+    CommandResult result(listing.outcome);
+    result.answer = listing.answer;
     if (listing.outcome == Outcome::Stopped)
-        return listing.outcome;
+        return result;
     if (!listing.files) {
         env.op.error(listing.outcome == Outcome::Done
                          ? "tavrel-cli: the card's listing could not be read as files:"
                          : "tavrel-cli: the card's listing did not end:");
         env.op.error(TextOperator::lines(listing.text));
-        return Outcome::Failed;
+        result.outcome = Outcome::Failed;
+        return result;
     }
-    std::string kept; // the files for --json's result, as sd-dir's viewer lists them
-    for (const CardFile& file : *listing.files)
-        kept += file.name + " " + std::to_string(file.size) + "\r\n";
-    env.op.keepViewer("SD Card File Info:", kept);
+    result.outcome = Outcome::Done;
+    result.values.listing = listing.files;
+    result.values.listingText = listing.text;
     if (env.op.recordOnly())
-        return Outcome::Done; // the result's values say it
+        return result; // the result's values say it
     if (flags.empty()) {
         for (const CardFile& file : *listing.files)
             env.op.printLine(file.name + "\t" + std::to_string(file.size));
-        return Outcome::Done;
+        return result;
     }
     std::string json = "[";
     for (const CardFile& file : *listing.files) {
@@ -70,7 +72,7 @@ Outcome runList(const Args& given, CliEnv& env)
                 "}";
     }
     env.op.printLine(json + "]");
-    return Outcome::Done;
+    return result;
 }
 
 // Every name that breaks the transfer rule, each with the rule's message.
@@ -89,15 +91,21 @@ bool refuseNames(const Args& names, CliEnv& env)
     return refused;
 }
 
-Outcome oneAfterAnother(const Args& pcFiles, CliEnv& env,
-                        Outcome (*procedure)(const TransferParams&, CommandContext&))
+// The files in turn up to the first that fails; the result of the last one
+// tried, its size the sum of the files moved.
+CommandResult oneAfterAnother(const Args& pcFiles, CliEnv& env,
+                              CommandResult (*procedure)(const TransferParams&, CommandContext&))
 {
+    CommandResult last(Outcome::Done);
+    std::uint64_t moved = 0;
     for (const std::string& pcFile : pcFiles) {
-        const Outcome outcome = procedure(TransferParams{pcFile}, env.ctx);
-        if (outcome != Outcome::Done)
-            return outcome;
+        last = procedure(TransferParams{pcFile}, env.ctx);
+        moved += last.values.fileSize.value_or(0);
+        if (last.outcome != Outcome::Done)
+            return last;
     }
-    return Outcome::Done;
+    last.values.fileSize = moved;
+    return last;
 }
 
 class TemporaryFolder {
@@ -142,7 +150,7 @@ bool endsWith(const std::string& text, const std::string& tail)
     return true;
 }
 
-Outcome runCapture(const Args& given, CliEnv& env)
+CommandResult runCapture(const Args& given, CliEnv& env)
 {
     Args args = given;
     Args flags;
@@ -168,13 +176,15 @@ Outcome runCapture(const Args& given, CliEnv& env)
         }
     }
     if (!shot.cardName.empty() && flags.empty() && outcome != Outcome::Stopped)
-        outcome = worse(outcome, eraseFile(SdFileParams{shot.cardName}, env.ctx));
-    return outcome;
+        outcome = worse(outcome, eraseFile(SdFileParams{shot.cardName}, env.ctx).outcome);
+    CommandResult result(outcome);
+    result.answer = shot.answer;
+    return result;
 }
 
 } // namespace
 
-Outcome getSeveral(const Args& args, CliEnv& env)
+CommandResult getSeveral(const Args& args, CliEnv& env)
 {
     if (args.size() < 3 || args[0] != "--to")
         return argumentError(env, "sd-get takes PCFILE, or --to DIR NAME...");
@@ -194,7 +204,7 @@ Outcome getSeveral(const Args& args, CliEnv& env)
     return oneAfterAnother(pcFiles, env, getFileFromSd);
 }
 
-Outcome sendSeveral(const Args& args, CliEnv& env)
+CommandResult sendSeveral(const Args& args, CliEnv& env)
 {
     if (refuseNames(args, env))
         return Outcome::Refused;

@@ -11,7 +11,7 @@ void addCardCommands(std::vector<CliCommand>& commands);
 // sd-get --to DIR NAME... and sd-send PCFILE...: every name checked first
 // (all refusals listed, exit 2, nothing sent), then one file after another
 // until the first that fails.
-Outcome getSeveral(const std::vector<std::string>& args, CliEnv& env);
-Outcome sendSeveral(const std::vector<std::string>& args, CliEnv& env);
+CommandResult getSeveral(const std::vector<std::string>& args, CliEnv& env);
+CommandResult sendSeveral(const std::vector<std::string>& args, CliEnv& env);
 
 } // namespace tavrel

@@ -3,6 +3,7 @@
 #include "CardCli.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tavrel {
 
@@ -10,6 +11,24 @@ Outcome argumentError(CliEnv& env, const std::string& text)
 {
     env.op.error("tavrel-cli: " + text);
     return Outcome::Refused;
+}
+
+std::optional<int> rigNumber(const std::string& word)
+{
+    const std::size_t digitsAt = !word.empty() && word[0] == '-' ? 1 : 0;
+    const std::string digits = word.substr(digitsAt);
+    if (digits.empty() || digits.size() > 10 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long long n = std::stoll(digits) * (digitsAt == 1 ? -1 : 1);
+    if (n < INT32_MIN || n > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
+Outcome wordError(CliEnv& env, const std::string& what, const std::string& word)
+{
+    return argumentError(env, env.command + " " + what + ", not '" + word + "'");
 }
 
 bool takeFlags(CliEnv& env, std::vector<std::string>& args, const std::vector<std::string>& known,
@@ -44,8 +63,72 @@ bool isFlagWord(const std::string& word)
     return !(next >= '0' && next <= '9') && next != '.';
 }
 
+namespace {
+
+// The options of tavrel-cli itself, given before the command word.
+const std::vector<std::string> kGlobalOptions = {
+    "--port",   "--baud",      "--trace",           "--json",    "--junit",
+    "--script", "--fail-fast", "--emulator-option", "--version", "--help"};
+
+// The number of single-character edits between two words.
+std::size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+std::string closestWord(const std::string& word, const std::vector<std::string>& candidates)
+{
+    std::vector<std::string> begun; // candidates that begin with the word
+    for (const std::string& c : candidates)
+        if (word.size() >= 3 && c.rfind(word, 0) == 0)
+            begun.push_back(c);
+    if (begun.size() == 1)
+        return begun.front();
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(1, word.size() / 3) + 1;
+    for (const std::string& c : candidates) {
+        const std::size_t d = editDistance(word, c);
+        if (d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::string unknownCommandText(const std::string& word)
+{
+    std::vector<std::string> names = kGlobalOptions;
+    if (!isFlagWord(word)) {
+        names.clear();
+        for (const CliCommand& c : allCommands())
+            names.push_back(c.name);
+    }
+    const std::string near = closestWord(word, names);
+    return std::string(isFlagWord(word) ? "unknown option '" : "unknown command '") + word + "'" +
+           (near.empty() ? "" : "; did you mean " + near + "?") + " (see --help)";
+}
+
 std::string unknownOptionText(const std::string& word, const std::string& command)
 {
+    const std::string name = word.substr(0, word.find('='));
+    if (std::find(kGlobalOptions.begin(), kGlobalOptions.end(), name) != kGlobalOptions.end())
+        return word + " is an option of tavrel-cli itself: give it before the command word " +
+               command;
     return "unknown option '" + word + "' for " + command +
            "; use -- before a value that starts with -";
 }

@@ -1,137 +1,78 @@
 #include "CliResults.h"
 
-#include <cctype>
+#include "TextOperator.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 namespace tavrel {
 
-namespace {
-
-const char* const kAdcMarker = "Current value for ADC channel #";
-const char* const kPinsMarker = "Current status of Pins 23..16 is: ";
-const char* const kPixelMarker = "24-bit color response: ";
-
-// The whole numbers in a text, in order.
-std::vector<long> numbersIn(const std::string& text)
+std::size_t utf8SequenceLength(const std::string& text, std::size_t at)
 {
-    std::vector<long> out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
-            ++end;
-        out.push_back(std::strtol(text.substr(i, end - i).c_str(), nullptr, 10));
-        i = end;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t n = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF; // the range of the byte after the lead
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
     }
-    return out;
-}
-
-// The text after `marker` in the first of `texts` that holds it.
-std::optional<std::string> after(const std::vector<std::string>& texts, const std::string& marker)
-{
-    for (const std::string& t : texts) {
-        const std::size_t at = t.find(marker);
-        if (at != std::string::npos)
-            return t.substr(at + marker.size());
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<int> adcValue(const CommandRecord& record)
-{
-    const std::optional<std::string> rest = after(record.messages, kAdcMarker);
-    if (!rest)
-        return std::nullopt;
-    const std::vector<long> n = numbersIn(*rest); // "1 is 512"
-    if (n.size() != 2 || n[1] > 1023)             // a 10-bit converter
-        return std::nullopt;
-    return static_cast<int>(n[1]);
-}
-
-std::optional<std::string> pinDigits(const CommandRecord& record)
-{
-    const std::optional<std::string> digits = after(record.messages, kPinsMarker);
-    if (!digits || digits->size() != 8)
-        return std::nullopt;
-    return digits;
-}
-
-std::optional<PixelColor> pixelValue(const CommandRecord& record)
-{
-    const std::optional<std::string> rest = after({record.status}, kPixelMarker);
-    if (!rest)
-        return std::nullopt;
-    const std::vector<long> n = numbersIn(rest->substr(0, rest->find('\r')));
-    if (n.size() != 4)
-        return std::nullopt;
-    return PixelColor{static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
-}
-
-// The card's listing, one "NAME SIZE" a line.
-std::optional<std::vector<CardEntry>> listingValue(const CommandRecord& record)
-{
-    if (record.viewers.empty())
-        return std::nullopt;
-    std::vector<CardEntry> entries;
-    for (const std::string& line : TextOperator::splitLines(record.viewers.back().second)) {
-        const std::size_t nameEnd = line.find(' ');
-        if (line.empty() || nameEnd == std::string::npos)
-            continue;
-        entries.push_back({line.substr(0, nameEnd),
-                           std::strtoll(line.c_str() + line.find_last_of(' '), nullptr, 10)});
-    }
-    return entries;
+    if (at + n > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return n;
 }
 
 namespace {
 
-std::optional<std::string> adcValues(const CommandRecord& record)
+std::string escapedByte(unsigned char c)
 {
-    const std::optional<std::string> rest = after(record.messages, kAdcMarker);
-    const std::optional<int> value = adcValue(record);
-    if (!value)
-        return std::nullopt;
-    return "{\"channel\":" + std::to_string(numbersIn(*rest)[0]) +
-           ",\"value\":" + std::to_string(*value) + "}";
+    char code[8];
+    std::snprintf(code, sizeof code, "\\u%04x", c);
+    return code;
 }
 
-std::optional<std::string> pinValues(const CommandRecord& record)
+std::string jsonArray(const std::vector<std::string>& items, bool quoted)
 {
-    const std::optional<std::string> digits = pinDigits(record);
-    if (!digits)
-        return std::nullopt;
+    std::string json = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        json.append(i == 0 ? "" : ",").append(quoted ? jsonString(items[i]) : items[i]);
+    return json + "]";
+}
+
+std::string listingJson(const CommandValues& v)
+{
+    if (!v.listing)
+        return "{\"text\":" + jsonString(v.listingText.value_or("")) + "}";
+    std::vector<std::string> files;
+    for (const CardFile& f : *v.listing)
+        files.push_back("{\"name\":" + jsonString(f.name) + ",\"size\":" + std::to_string(f.size) +
+                        "}");
+    return "{\"files\":" + jsonArray(files, false) + "}";
+}
+
+std::string pinsJson(std::uint8_t levels)
+{
     std::string json = "{\"pins\":{";
-    for (int pin = 16; pin <= 23; ++pin) // the digits run from pin 23 down to 16
-        json += std::string(pin == 16 ? "" : ",") + "\"" + std::to_string(pin) +
-                "\":" + (*digits)[static_cast<std::size_t>(23 - pin)];
+    for (int pin = 16; pin <= 23; ++pin) {
+        const char digit = ((levels >> (pin - 16)) & 1) != 0 ? '1' : '0';
+        json.append(pin == 16 ? "\"" : ",\"").append(std::to_string(pin)).append("\":");
+        json.push_back(digit);
+    }
     return json + "}}";
-}
-
-std::optional<std::string> pixelValues(const CommandRecord& record)
-{
-    const std::optional<PixelColor> c = pixelValue(record);
-    if (!c)
-        return std::nullopt;
-    return "{\"r\":" + std::to_string(c->r) + ",\"g\":" + std::to_string(c->g) +
-           ",\"b\":" + std::to_string(c->b) + "}";
-}
-
-std::optional<std::string> listingValues(const CommandRecord& record)
-{
-    const std::optional<std::vector<CardEntry>> entries = listingValue(record);
-    if (!entries)
-        return std::nullopt;
-    std::string json = "{\"files\":[";
-    for (std::size_t i = 0; i < entries->size(); ++i)
-        json += std::string(i == 0 ? "" : ",") + "{\"name\":" + jsonString((*entries)[i].name) +
-                ",\"size\":" + std::to_string((*entries)[i].size) + "}";
-    return json + "]}";
 }
 
 } // namespace
@@ -139,24 +80,22 @@ std::optional<std::string> listingValues(const CommandRecord& record)
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c == '\n') {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = utf8SequenceLength(text, i);
+        if (c == '"' || c == '\\')
+            out.append(1, '\\').append(1, text[i]);
+        else if (c == '\n')
             out += "\\n";
-        } else if (c == '\r') {
+        else if (c == '\r')
             out += "\\r";
-        } else if (c == '\t') {
+        else if (c == '\t')
             out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else {
-            out += ch; // UTF-8 goes through as it is
-        }
+        else if (c < 0x20 || c == 0x7F || n == 0)
+            out += escapedByte(c);
+        else
+            out.append(text, i, n);
+        i += n == 0 ? 1 : n;
     }
     return out + "\"";
 }
@@ -174,37 +113,45 @@ std::string valueSource(const std::string& command)
     return command;
 }
 
-std::vector<std::string> valueMarkers(const std::string& name)
+bool holdsValue(const CommandResult& result)
 {
-    const std::string command = valueSource(name);
-    if (command == "adc")
-        return {kAdcMarker};
-    if (command == "get-pins")
-        return {kPinsMarker};
-    if (command == "read-pixel")
-        return {kPixelMarker};
-    return {};
+    const CommandValues& v = result.values;
+    return v.adc || v.pins || v.pixel || v.identity || v.listingText || v.bytesRead || v.fileSize;
 }
 
-bool readsValues(const std::string& name)
+bool valueValid(const CommandResult& result)
 {
-    const std::string command = valueSource(name);
-    return !valueMarkers(command).empty() || command == "sd-dir" || command == "device-info";
+    if (result.outcome != Outcome::Done)
+        return false;
+    return !result.values.adc ||
+           (result.values.adc->value >= 0 && result.values.adc->value <= 1023);
 }
 
-std::optional<std::string> commandValues(const std::string& name, const CommandRecord& record)
+std::optional<std::string> valuesJson(const std::string& command, const CommandResult& result)
 {
-    const std::string command = valueSource(name);
-    if (command == "adc")
-        return adcValues(record);
-    if (command == "get-pins")
-        return pinValues(record);
-    if (command == "read-pixel")
-        return pixelValues(record);
-    if (command == "sd-dir")
-        return listingValues(record);
-    if (command == "device-info" && !record.viewers.empty())
-        return "{\"text\":" + jsonString(record.viewers.back().second) + "}";
+    const CommandValues& v = result.values;
+    const std::string source = valueSource(command);
+    if (v.adc)
+        return "{\"channel\":" + std::to_string(v.adc->channel) +
+               ",\"value\":" + std::to_string(v.adc->value) + "}";
+    if (v.pins)
+        return pinsJson(*v.pins);
+    if (v.pixel)
+        return "{\"r\":" + std::to_string(redOf(*v.pixel)) +
+               ",\"g\":" + std::to_string(greenOf(*v.pixel)) +
+               ",\"b\":" + std::to_string(blueOf(*v.pixel)) + "}";
+    if (v.identity)
+        return "{\"text\":" + jsonString(*v.identity) + "}";
+    if (v.listingText)
+        return listingJson(v);
+    if (v.bytesRead) {
+        std::vector<std::string> bytes;
+        for (const std::uint8_t b : *v.bytesRead)
+            bytes.push_back(std::to_string(b));
+        return "{\"bytes\":" + jsonArray(bytes, false) + "}";
+    }
+    if (v.fileSize)
+        return "{\"size\":" + std::to_string(*v.fileSize) + "}";
     return std::nullopt;
 }
 
@@ -217,50 +164,40 @@ std::string verdictOf(const std::string& status)
     return verdict;
 }
 
-std::optional<int> statusByteOf(const std::string& verdict)
-{
-    if (verdict == "Command Acknowledged")
-        return 6;
-    if (verdict == "Command Error")
-        return 15;
-    const std::string invalid = "Invalid Response(";
-    if (verdict.rfind(invalid, 0) == 0) // the byte shown as a signed number
-        return static_cast<int>(static_cast<unsigned char>(
-            static_cast<signed char>(std::atoi(verdict.c_str() + invalid.size()))));
-    return std::nullopt;
-}
-
-std::optional<int> replyByte(const std::string& command, const CommandRecord& record)
-{
-    if (valueSource(command) == "read-pixel") {
-        const std::optional<std::string> rest = after({record.status}, kPixelMarker);
-        const std::vector<long> n =
-            rest ? numbersIn(rest->substr(0, rest->find('\r'))) : std::vector<long>{};
-        return n.size() == 4 ? std::optional<int>(static_cast<int>(n[0])) : std::nullopt;
-    }
-    return statusByteOf(verdictOf(record.status));
-}
-
 // Built by appending piece by piece, which GCC 12 does not warn on falsely.
-std::string resultJson(const CommandResult& r)
+std::string resultJson(const ResultLine& r)
 {
     std::string json = "{";
     if (r.line > 0)
         json.append("\"line\":").append(std::to_string(r.line)).append(",");
-    json.append("\"command\":").append(jsonString(r.command)).append(",\"args\":[");
-    for (std::size_t i = 0; i < r.args.size(); ++i)
-        json.append(i == 0 ? "" : ",").append(jsonString(r.args[i]));
-    const CommandRecord empty;
-    const CommandRecord& rec = r.record ? *r.record : empty;
-    const std::string verdict = verdictOf(rec.status);
-    const std::optional<int>& status = r.status;
-    json.append("],\"sent\":").append(std::to_string(r.sent));
-    json.append(",\"status\":").append(status ? std::to_string(*status) : "null");
-    json.append(",\"verdict\":").append(verdict.empty() ? "null" : jsonString(verdict));
-    json.append(",\"values\":").append(r.values ? *r.values : "null").append(",\"messages\":[");
-    for (std::size_t i = 0; i < rec.messages.size(); ++i)
-        json.append(i == 0 ? "" : ",").append(jsonString(rec.messages[i]));
-    json.append("],\"exit\":").append(std::to_string(r.exit)).append("}");
+    json.append("\"command\":").append(r.command ? jsonString(*r.command) : "null");
+    json.append(",\"args\":").append(jsonArray(r.args, true));
+    json.append(",\"started\":").append(jsonString(r.started));
+    json.append(",\"ms\":").append(std::to_string(r.ms));
+    json.append(",\"sent\":").append(std::to_string(r.sent));
+    const bool asked = r.answer.kind != AnswerKind::None;
+    json.append(",\"answer\":").append(asked ? jsonString(answerName(r.answer.kind)) : "null");
+    json.append(",\"status\":")
+        .append(r.answer.status ? std::to_string(*r.answer.status) : std::string("null"));
+    if (r.answer.kind == AnswerKind::Short) {
+        std::vector<std::string> bytes;
+        for (const std::uint8_t b : r.answer.bytes)
+            bytes.push_back(std::to_string(b));
+        json.append(",\"received\":").append(jsonArray(bytes, false));
+    }
+    json.append(",\"verdict\":").append(r.verdict.empty() ? "null" : jsonString(r.verdict));
+    json.append(",\"values\":").append(r.values ? *r.values : "null");
+    if (r.check)
+        json.append(",\"expected\":")
+            .append(r.check->expected)
+            .append(",\"seen\":")
+            .append(r.check->seen)
+            .append(",\"passed\":")
+            .append(r.check->passed ? "true" : "false");
+    if (r.error)
+        json.append(",\"error\":").append(jsonString(*r.error));
+    json.append(",\"messages\":").append(jsonArray(r.messages, true));
+    json.append(",\"exit\":").append(std::to_string(r.exit)).append("}");
     return json;
 }
 

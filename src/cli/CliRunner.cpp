@@ -9,7 +9,9 @@
 #include "Version.h"
 #include "emulatorlink/EmulatorPort.h"
 #include "emulatorlink/LinkPlace.h"
+#include "files/AtomicFile.h"
 #include "files/LocalFile.h"
+#include "monitor/MonitorCsv.h"
 #include "traffic/TracingPort.h"
 
 #include <algorithm>
@@ -25,6 +27,15 @@ namespace {
 
 const std::vector<std::string> kRates = {"115200", "57600", "38400", "19200", "9600",
                                          "4800",   "2400",  "1200",  "600",   "300"};
+
+// "115200, 57600, ... or 300"
+std::string rateList()
+{
+    std::string text;
+    for (std::size_t i = 0; i < kRates.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == kRates.size() ? " or " : ", ") + kRates[i];
+    return text;
+}
 
 int exitOf(Outcome outcome)
 {
@@ -73,8 +84,13 @@ std::string CliRunner::helpText()
         "600 or 300\n"
         "  --trace FILE  every byte sent and received, with its time, written to FILE\n"
         "  --json        one JSON object a line per command, then a summary\n"
+        "  --junit FILE  a JUnit XML report of the run written to FILE\n"
+        "  --emulator-option OPTION\n"
+        "                an option for the emulator this run starts (emulator:new, or\n"
+        "                emulator when none runs), such as --print-screen-ms=0;\n"
+        "                repeatable; TAVREL_EMULATOR_OPTIONS gives them too\n"
         "  --fail-fast   a script stops at its first failure of any kind\n"
-        "  --version     print the version and exit\n"
+        "  -V, --version print the version and exit\n"
         "  --help        show this text\n"
         "\nCommands:\n";
     for (const CliCommand& c : allCommands())
@@ -129,9 +145,11 @@ bool CliRunner::ensurePort()
     return false;
 }
 
-std::string CliRunner::emulatorLink(std::string& error)
+std::string CliRunner::emulatorLink(std::string& error, bool start)
 {
-    if (m_link.portText() == EmulatorPort::kNewName) // the run's own, started when not yet
+    // the run's own, or the lasting one when asked to start it: opening the
+    // port starts it, as for every command on the port
+    if (m_link.portText() == EmulatorPort::kNewName || start)
         return ensurePort() ? m_emulatorLink : std::string();
     sayDefaultPort();
     const std::optional<LinkPlace> place = LinkPlace::forUser(error);
@@ -168,72 +186,114 @@ int CliRunner::commandExit(Outcome outcome, SerialLink::LineEnd line)
     return exitOf(outcome);
 }
 
+namespace {
+
+// Value commands whose message boxes or answer line show the value, held
+// until the answer is known whole.
+bool showsValue(const std::string& command)
+{
+    const std::string source = valueSource(command);
+    return source == "adc" || source == "get-pins" || source == "read-pixel";
+}
+
+} // namespace
+
 int CliRunner::runCommand(const CliCommand& command, std::vector<std::string> args)
 {
     CommandContext ctx{m_link.port(), m_clock, m_op};
     CliEnv env{ctx, m_op, m_state, command.name};
     env.portText = m_link.portText();
-    env.emulatorLink = [this](std::string& error) { return emulatorLink(error); };
+    env.emulatorLink = [this](std::string& error, bool start) {
+        return emulatorLink(error, start);
+    };
     m_op.beginCommand();
-    m_op.setValueMarkers(valueMarkers(command.name));
+    m_op.holdMessages(showsValue(command.name));
     const long long sentBefore = m_sent;
     const std::vector<std::string> given = args;
-    Outcome outcome = Outcome::Refused;
+    CommandResult result(Outcome::Refused);
     if (!refuseFlagWords(command, args)) {
         if (!command.readsOptions) {
             const auto dashes = std::find_if(args.begin(), args.end(), endsOptions);
             if (dashes != args.end())
                 args.erase(dashes);
         }
-        outcome = command.run(args, env);
+        result = command.run(args, env);
     }
-    if (outcome == Outcome::Refused)
+    if (result.outcome == Outcome::Refused)
         if (const std::optional<std::string> detail =
                 refusalDetail(command.name, args, m_op.record()))
             m_op.error("tavrel-cli: " + *detail);
     const SerialLink::LineEnd line = m_link.afterCommand(m_op);
-    std::optional<std::string> values;
-    if ((outcome == Outcome::Done || env.missed) && readsValues(command.name)) {
-        values = commandValues(command.name, m_op.record());
-        if (!values)
-            outcome = Outcome::Failed; // acknowledged, but the value cannot be (a 10-bit ADC)
-    }
-    m_op.endCommand(!readsValues(command.name) || values.has_value());
-    const int exit = env.unreachable ? static_cast<int>(kExitUsage) : commandExit(outcome, line);
-    printResult(command.name, given, m_sent - sentBefore, values, exit);
+    // A value read that cannot stand (an ADC value past 10 bits, an answer
+    // not acknowledged) is never shown, and fails an acknowledged command.
+    const bool withhold = holdsValue(result) && !valueValid(result);
+    if (withhold && result.outcome == Outcome::Done)
+        result.outcome = Outcome::Failed;
+    m_op.endCommand(withhold && showsValue(command.name), result.values.pixel.has_value());
+    const int exit =
+        env.unreachable ? static_cast<int>(kExitUsage) : commandExit(result.outcome, line);
+    printResult(resultLine(command.name, given, m_sent - sentBefore, result, env, line, exit));
     return exit;
 }
 
-void CliRunner::printResult(const std::string& command, const std::vector<std::string>& args,
-                            long long sent, const std::optional<std::string>& values, int exit)
+ResultLine CliRunner::resultLine(const std::string& command, const std::vector<std::string>& args,
+                                 long long sent, const CommandResult& result, const CliEnv& env,
+                                 SerialLink::LineEnd line, int exit) const
 {
-    if (!m_json)
-        return;
+    ResultLine r = startedLine(command, args, exit);
+    r.sent = sent;
+    r.answer = result.answer;
+    r.check = env.check;
     CommandRecord record = m_op.record();
-    const std::optional<int> status = replyByte(command, record);
-    const std::vector<std::string> markers = valueMarkers(command);
-    const auto carries = [&](const std::string& text) {
-        return std::any_of(markers.begin(), markers.end(),
-                           [&](const std::string& k) { return text.find(k) != std::string::npos; });
-    };
-    if (!values && !markers.empty()) { // a value not validly answered is not reported
-        std::erase_if(record.messages, carries);
-        std::string kept;
-        bool dropped = false; // a status line that carried the value: the verdict says why
-        for (const std::string& line : TextOperator::splitLines(record.status)) {
-            if (carries(line))
-                dropped = true;
-            else
-                kept += (kept.empty() ? "" : "\r\n") + line;
-        }
-        if (dropped)
-            kept += std::string("\r\n") + kNoValidValue;
-        record.status = kept;
+    const bool withhold = holdsValue(result) && !valueValid(result);
+    if (!withhold)
+        r.values = valuesJson(command, result);
+    else if (showsValue(command)) { // the texts that show the value are left out
+        std::erase_if(record.messages, [&](const std::string& m) {
+            return std::find(result.messages.begin(), result.messages.end(), m) !=
+                   result.messages.end();
+        });
+        if (result.values.pixel)
+            record.status = TextOperator::withheldStatus(record.status, true);
     }
-    const CommandResult result{m_line, command, args, sent, &record, status, values, exit};
-    m_lastResult = resultJson(result);
-    if (!m_session) // a session's caller gives the object its own way
+    r.verdict = verdictOf(record.status);
+    r.messages = record.messages;
+    if (line == SerialLink::LineEnd::ClosedAtFarEnd)
+        r.messages.emplace_back(kClosedAtFarEnd);
+    else if (line == SerialLink::LineEnd::InUse)
+        r.messages.emplace_back(kPortInUse);
+    return r;
+}
+
+ResultLine CliRunner::startedLine(const std::optional<std::string>& command,
+                                  const std::vector<std::string>& args, int exit) const
+{
+    ResultLine r;
+    r.line = m_line;
+    r.command = command;
+    r.args = args;
+    r.started = m_started;
+    r.ms = m_clock.nowMs() - m_startedMs;
+    r.exit = exit;
+    return r;
+}
+
+void CliRunner::printResult(const ResultLine& line)
+{
+    m_lastResult = resultJson(line);
+    if (m_json && !m_session) // a session's caller gives the object its own way
         m_op.printLine(m_lastResult);
+    if (!m_junitPath.empty())
+        m_junit.add(line, m_lineText);
+}
+
+void CliRunner::printRefusal(const std::optional<std::string>& command,
+                             const std::vector<std::string>& args, const std::string& error,
+                             int exit)
+{
+    ResultLine r = startedLine(command, args, exit);
+    r.error = error;
+    printResult(r);
 }
 
 void CliRunner::noteExit(const std::string& command, int exit)
@@ -257,20 +317,40 @@ void CliRunner::printSummary(int exit)
                        ",\"exit\":" + std::to_string(exit) + "}}");
 }
 
+void CliRunner::markStart()
+{
+    m_started = isoTimeUtc(wallClockMs());
+    m_startedMs = m_clock.nowMs();
+}
+
+int CliRunner::refuseRun(const std::string& text, int exit)
+{
+    m_op.error("tavrel-cli: " + text);
+    markStart();
+    printRefusal(std::nullopt, {}, text, exit);
+    if (m_json || !m_junitPath.empty()) { // counted, so that the summary follows
+        ++m_commandCount;
+        ++m_failedCount;
+    }
+    return exit;
+}
+
 int CliRunner::runWords(const std::vector<std::string>& words, bool inScript)
 {
     const auto it = std::find_if(m_commands.begin(), m_commands.end(),
                                  [&](const CliCommand& c) { return c.name == words[0]; });
     const std::vector<std::string> args(words.begin() + 1, words.end());
     m_op.beginCommand();
+    markStart();
     int exit = kExitOk;
     if (it == m_commands.end()) {
-        m_op.error("tavrel-cli: unknown command '" + words[0] + "' (see --help)");
+        const std::string text = unknownCommandText(words[0]);
+        m_op.error("tavrel-cli: " + text);
         exit = inScript ? kExitRefused : kExitUsage;
-        printResult(words[0], args, 0, std::nullopt, exit);
+        printRefusal(words[0], args, text, exit);
     } else if (it->needsPort && !ensurePort()) {
         exit = kExitUsage;
-        printResult(words[0], args, 0, std::nullopt, exit);
+        printRefusal(words[0], args, TextOperator::lines(m_op.record().status), exit);
     } else {
         exit = runCommand(*it, args);
     }
@@ -291,23 +371,19 @@ int CliRunner::runScript(std::istream& in, const std::string& name)
             break;
         ++lineNo;
         m_line = lineNo;
+        m_lineText = line;
         m_op.setLine(lineNo);
         if (lineNo == 1)
             skipByteOrderMark(line);
-        if (read == ScriptLine::Unreadable) {
-            m_op.error("tavrel-cli: cannot read the script " + name);
-            return std::max(worst, static_cast<int>(kExitUsage));
-        }
-        if (read == ScriptLine::TooLong) {
-            m_op.error("tavrel-cli: the line is longer than " + std::to_string(kMaxScriptLine) +
-                       " bytes");
-            return std::max(worst, static_cast<int>(kExitRefused));
-        }
+        if (read == ScriptLine::Unreadable)
+            return std::max(worst, refuseRun("cannot read the script " + name, kExitUsage));
+        if (read == ScriptLine::TooLong)
+            return std::max(worst, refuseRun("the line is longer than " +
+                                                 std::to_string(kMaxScriptLine) + " bytes",
+                                             kExitRefused));
         const auto words = scriptWords(line);
-        if (!words) {
-            m_op.error("tavrel-cli: a quote is not closed");
-            return std::max(worst, static_cast<int>(kExitRefused));
-        }
+        if (!words)
+            return std::max(worst, refuseRun("a quote is not closed", kExitRefused));
         if (words->empty())
             continue;
         const int status = runWords(*words, true);
@@ -329,6 +405,7 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
     std::string script;
     std::string trace;
     bool haveScript = false;
+    std::vector<std::string> emulatorOptions;
     std::size_t i = 0;
     for (; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -336,7 +413,7 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             std::fputs(helpText().c_str(), stdout);
             return kExitOk;
         }
-        if (a == "--version") {
+        if (a == "--version" || a == "-V") {
             std::printf("tavrel-cli %s\n", version::text());
             return kExitOk;
         }
@@ -344,12 +421,11 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             (a == "--json" ? m_json : m_failFast) = true;
             continue;
         }
-        if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace")
+        if (a != "--port" && a != "--baud" && a != "--script" && a != "--trace" && a != "--junit" &&
+            a != "--emulator-option")
             break;
-        if (i + 1 >= argv.size()) {
-            m_op.error("tavrel-cli: " + a + " needs a value (see --help)");
-            return kExitUsage;
-        }
+        if (i + 1 >= argv.size())
+            return refuseRun(a + " needs a value (see --help)", kExitUsage);
         const std::string& value = argv[++i];
         if (a == "--port")
             port = value;
@@ -357,60 +433,109 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
             baud = value;
         else if (a == "--trace")
             trace = value;
+        else if (a == "--junit")
+            m_junitPath = value;
+        else if (a == "--emulator-option")
+            emulatorOptions.push_back(value);
         else {
             script = value;
             haveScript = true;
         }
     }
-    if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end()) {
-        m_op.error("tavrel-cli: the rate must be one of 300 to 115200 (see --help)");
-        return kExitUsage;
-    }
+    if (std::find(kRates.begin(), kRates.end(), baud) == kRates.end())
+        return refuseRun("the rate must be one of " + rateList() + ", not '" + baud + "'",
+                         kExitUsage);
     if (!trace.empty()) {
         m_traceName = trace;
         m_trace = std::make_unique<TraceFile>(trace);
-        if (!m_trace->isOpen()) {
-            m_op.error("tavrel-cli: cannot write the trace file " + trace);
-            return kExitUsage;
-        }
+        if (!m_trace->isOpen())
+            return refuseRun("cannot write the trace file " + trace, kExitUsage);
     }
     if (port.empty()) {
         const char* fromEnv = std::getenv("TAVREL_PORT");
         port = fromEnv && *fromEnv ? fromEnv : SerialLink::kDefaultPort;
         m_portFromDefault = !(fromEnv && *fromEnv) && port == "emulator";
     }
+    if (const int refused = takeEmulatorOptions(port, emulatorOptions); refused != kExitOk)
+        return refused;
     m_op.setRecordOnly(m_json);
     m_link.setTexts(port, baud);
     const std::vector<std::string> words(argv.begin() + static_cast<long>(i), argv.end());
     if (haveScript) {
-        if (!words.empty()) {
-            m_op.error("tavrel-cli: give either a command or --script, not both");
-            return kExitUsage;
-        }
+        if (!words.empty())
+            return refuseRun("give either a command or --script, not both", kExitUsage);
         if (script == "-") {
             stopsignal::endInputOnStop();
             return runScript(std::cin, "from standard input");
         }
         std::error_code ec;
-        if (std::filesystem::is_directory(localPath(script), ec)) {
-            m_op.error("tavrel-cli: cannot read the script " + script + ": it is a folder");
-            return kExitUsage;
-        }
+        if (std::filesystem::is_directory(localPath(script), ec))
+            return refuseRun("cannot read the script " + script + ": it is a folder", kExitUsage);
         std::ifstream in(localPath(script), std::ios::binary);
-        if (!in) {
-            m_op.error("tavrel-cli: cannot read the script " + script);
-            return kExitUsage;
-        }
+        if (!in)
+            return refuseRun("cannot read the script " + script, kExitUsage);
         return runScript(in, script);
     }
-    if (m_session && words.empty())
-        return ensurePort() ? kExitOk : kExitUsage;
-    if (words.empty()) {
-        m_op.error("tavrel-cli: no command given (see --help)");
+    if (m_session && words.empty()) { // the session's port, opened now
+        markStart();
+        if (ensurePort())
+            return kExitOk;
+        printRefusal(std::nullopt, {}, TextOperator::lines(m_op.record().status), kExitUsage);
         return kExitUsage;
     }
+    if (words.empty())
+        return refuseRun("no command given (see --help)", kExitUsage);
+    for (const std::string& word : words)
+        m_lineText += (m_lineText.empty() ? "" : " ") + word;
     const int status = runWords(words, false);
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
+}
+
+int CliRunner::takeEmulatorOptions(const std::string& port, std::vector<std::string> given)
+{
+    if (given.empty()) {
+        const char* fromEnv = std::getenv("TAVREL_EMULATOR_OPTIONS");
+        if (!fromEnv || !*fromEnv || !EmulatorPort::isEmulatorName(port))
+            return kExitOk; // the variable is for the emulator's ports only
+        given = {fromEnv};
+    }
+    if (!EmulatorPort::isEmulatorName(port))
+        return refuseRun("--emulator-option is for --port emulator or emulator:new, not " + port,
+                         kExitUsage);
+    std::vector<std::string> words;
+    for (const std::string& option : given) {
+        const std::optional<std::vector<std::string>> split = scriptWords(option);
+        if (!split)
+            return refuseRun("a quote is not closed in the emulator option " + option, kExitUsage);
+        for (const std::string& word : *split) {
+            // "--print-screen-ms=0" is the option and its value
+            const std::size_t eq = word.find('=');
+            if (word.rfind("--", 0) == 0 && eq != std::string::npos) {
+                words.push_back(word.substr(0, eq));
+                words.push_back(word.substr(eq + 1));
+            } else {
+                words.push_back(word);
+            }
+        }
+    }
+    if (!m_openerWithOptions)
+        return refuseRun("this program cannot pass options to the emulator", kExitUsage);
+    m_opener = m_openerWithOptions(words);
+    return kExitOk;
+}
+
+bool CliRunner::writeJunit()
+{
+    if (m_junitPath.empty())
+        return true;
+    const std::string xml = m_junit.xml("tavrel-cli");
+    const SaveResult saved = saveFileAtomically(m_junitPath, Bytes(xml.begin(), xml.end()));
+    if (saved.ok())
+        return true;
+    m_op.setLine(0);
+    m_op.error("tavrel-cli: cannot write the JUnit report " + m_junitPath +
+               (saved.cause.empty() ? "" : ": " + saved.cause));
+    return false;
 }
 
 int CliRunner::openSession(const std::vector<std::string>& options)
@@ -423,11 +548,18 @@ int CliRunner::openSession(const std::vector<std::string>& options)
 int CliRunner::runSessionCommand(const std::vector<std::string>& words)
 {
     m_lastResult.clear();
+    m_line = 0;
+    m_lineText.clear();
+    for (const std::string& word : words)
+        m_lineText += (m_lineText.empty() ? "" : " ") + word;
     if (words.empty())
         return kExitRefused;
     if (m_lineClosed) { // nothing more can be sent: every later command says so
         m_op.beginCommand();
-        printResult(words[0], {words.begin() + 1, words.end()}, 0, std::nullopt, kExitClosed);
+        markStart();
+        ResultLine r = startedLine(words[0], {words.begin() + 1, words.end()}, kExitClosed);
+        r.messages.emplace_back(kClosedAtFarEnd);
+        printResult(r);
         return kExitClosed;
     }
     const int exit = runWords(words, true);
@@ -444,6 +576,8 @@ int CliRunner::run(const std::vector<std::string>& argv)
         status = kExitUsage; // what was still buffered could not be written
     if (m_commandCount > 0)
         printSummary(status);
+    if (!writeJunit())
+        status = kExitUsage;
     return status;
 }
 

@@ -71,7 +71,7 @@ bool colourOf(CliEnv& env, const std::string& name, const Args& args, ColorRef& 
     return true;
 }
 
-Outcome runSetBackground(const Args& args, CliEnv& env)
+CommandResult runSetBackground(const Args& args, CliEnv& env)
 {
     ColorRef color = 0;
     if (!colourOf(env, "set-background", args, color))
@@ -80,7 +80,7 @@ Outcome runSetBackground(const Args& args, CliEnv& env)
     return setBackgroundColor({color}, env.ctx);
 }
 
-Outcome runSetForeground(const Args& args, CliEnv& env)
+CommandResult runSetForeground(const Args& args, CliEnv& env)
 {
     ColorRef color = 0;
     if (!colourOf(env, "set-foreground", args, color))
@@ -89,18 +89,18 @@ Outcome runSetForeground(const Args& args, CliEnv& env)
     return setForegroundColor({color}, env.ctx);
 }
 
-Outcome runReadPixel(Args args, CliEnv& env)
+CommandResult runReadPixel(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "read-pixel", args, {}, 2, given))
         return Outcome::Refused;
-    const ReadPixelResult result = readPixelColor({pointAt(args, 0)}, env.ctx);
-    if (result.color)
-        env.state.foreground = *result.color;
-    return result.outcome;
+    CommandResult result = readPixelColor({pointAt(args, 0)}, env.ctx);
+    if (result.values.pixel)
+        env.state.foreground = *result.values.pixel;
+    return result;
 }
 
-Outcome runDeviceInfo(Args args, CliEnv& env)
+CommandResult runDeviceInfo(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "device-info", args, {"--repeat"}, 0, given))
@@ -108,7 +108,7 @@ Outcome runDeviceInfo(Args args, CliEnv& env)
     return getDeviceInfo({has(given, "--repeat")}, env.ctx);
 }
 
-Outcome runSetPixel(Args args, CliEnv& env)
+CommandResult runSetPixel(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "set-pixel", args, {}, 2, given))
@@ -116,7 +116,7 @@ Outcome runSetPixel(Args args, CliEnv& env)
     return setPixel({pointAt(args, 0)}, env.ctx);
 }
 
-Outcome runDrawLine(Args args, CliEnv& env)
+CommandResult runDrawLine(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "draw-line", args, {}, 4, given))
@@ -124,7 +124,7 @@ Outcome runDrawLine(Args args, CliEnv& env)
     return drawLine({pointAt(args, 0), pointAt(args, 2)}, env.ctx);
 }
 
-Outcome runDrawTriangle(Args args, CliEnv& env)
+CommandResult runDrawTriangle(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "draw-triangle", args, {"--solid", "--fill-background"}, 6, given))
@@ -134,7 +134,7 @@ Outcome runDrawTriangle(Args args, CliEnv& env)
                         env.ctx);
 }
 
-Outcome runDrawCircle(Args args, CliEnv& env)
+CommandResult runDrawCircle(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "draw-circle", args, {"--solid", "--fill-background"}, 3, given))
@@ -144,7 +144,7 @@ Outcome runDrawCircle(Args args, CliEnv& env)
                       env.ctx);
 }
 
-Outcome runDrawRectangle(Args args, CliEnv& env)
+CommandResult runDrawRectangle(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "draw-rectangle", args, {"--fill", "--fill-background"}, 4, given))
@@ -154,7 +154,7 @@ Outcome runDrawRectangle(Args args, CliEnv& env)
         env.ctx);
 }
 
-Outcome runDrawPolyline(Args args, CliEnv& env)
+CommandResult runDrawPolyline(Args args, CliEnv& env)
 {
     Args given;
     if (!takeFlags(env, args, {}, given))
@@ -171,7 +171,7 @@ Outcome runDrawPolyline(Args args, CliEnv& env)
 
 const Args kTextFlags = {"--small", "--column-row", "--transparent"};
 
-Outcome runPrintChar(Args args, CliEnv& env)
+CommandResult runPrintChar(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "print-char", args, kTextFlags, 3, given))
@@ -179,7 +179,7 @@ Outcome runPrintChar(Args args, CliEnv& env)
     return printCharacter({pointAt(args, 0), args[2], textOptions(given)}, env.ctx);
 }
 
-Outcome runPrintText(Args args, CliEnv& env)
+CommandResult runPrintText(Args args, CliEnv& env)
 {
     Args given;
     if (!gather(env, "print-text", args, kTextFlags, 3, given))

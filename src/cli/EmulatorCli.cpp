@@ -18,11 +18,8 @@ constexpr int kStopWaitMs = 5000;
 // A whole number from first to last, in plain digits.
 std::optional<int> numberIn(const std::string& text, int first, int last)
 {
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int v = std::stoi(text);
-    return v >= first && v <= last ? std::optional<int>(v) : std::nullopt;
+    const std::optional<int> v = text.empty() || text[0] == '-' ? std::nullopt : rigNumber(text);
+    return v && *v >= first && *v <= last ? v : std::nullopt;
 }
 
 // "P16" to "P23", or the bare number.
@@ -33,8 +30,10 @@ std::optional<int> pinIn(const std::string& text)
 }
 
 // The control desk of the run's emulator; null when there is none, with the
-// reason said (exit 1) or the port refused (exit 2).
-std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::string& link)
+// reason said (exit 1) or the port refused (exit 2). With `start` the
+// lasting emulator is started when none runs.
+std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::string& link,
+                                           bool start, EmulatorControl::Reach& how)
 {
     refusal = Outcome::Failed;
     if (!EmulatorPort::isEmulatorName(env.portText)) {
@@ -45,28 +44,41 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
         return nullptr;
     }
     std::string why;
-    link = env.emulatorLink ? env.emulatorLink(why) : std::string();
-    EmulatorControl::Reach how = EmulatorControl::Reach::Failed;
+    link = env.emulatorLink ? env.emulatorLink(why, start) : std::string();
+    how = EmulatorControl::Reach::Failed;
     std::unique_ptr<EmulatorControl> desk =
         link.empty() ? nullptr : EmulatorControl::reach(link, env.ctx.clock, how, why);
     if (desk)
         return desk;
     if (how == EmulatorControl::Reach::Absent)
-        why = "no lasting emulator is running (any other command on --port emulator starts one)";
+        return nullptr; // the caller says what that means for it
     if (!why.empty())
         env.op.error("tavrel-cli: " + why);
     env.unreachable = true;
     return nullptr;
 }
 
-// Runs `use` on the desk of the run's emulator, or says why there is none.
+// Runs `use` on the desk of the run's emulator (started when none runs,
+// unless `start` is false), or says why there is none.
 Outcome withDesk(CliEnv& env,
-                 const std::function<Outcome(EmulatorControl&, const std::string& link)>& use)
+                 const std::function<Outcome(EmulatorControl&, const std::string& link)>& use,
+                 bool start = true)
 {
     Outcome refusal = Outcome::Failed;
     std::string link;
-    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link);
-    return desk ? use(*desk, link) : refusal;
+    EmulatorControl::Reach how = EmulatorControl::Reach::Failed;
+    const std::unique_ptr<EmulatorControl> desk = reachDesk(env, refusal, link, start, how);
+    if (desk)
+        return use(*desk, link);
+    if (how != EmulatorControl::Reach::Absent)
+        return refusal;
+    if (!start) { // nothing to stop: what was asked holds already
+        env.op.setStatus("Emulator control: stop\r\n> No module emulator was running");
+        return Outcome::Done;
+    }
+    env.op.error("tavrel-cli: no lasting emulator is running");
+    env.unreachable = true;
+    return refusal;
 }
 
 // The status text of a request done: what was asked, then the verdict.
@@ -91,7 +103,7 @@ Outcome answered(CliEnv& env, const std::string& request, bool ok, const std::st
     return Outcome::Done;
 }
 
-Outcome runSet(const Args& args, CliEnv& env)
+CommandResult runSet(const Args& args, CliEnv& env)
 {
     std::string request;
     if (args.size() == 3 && args[0] == "adc") {
@@ -146,30 +158,37 @@ Outcome screenshotTo(const std::string& file, EmulatorControl& desk, CliEnv& env
                         " bytes)");
 }
 
-Outcome runScreenshot(const Args& args, CliEnv& env)
+CommandResult runScreenshot(const Args& args, CliEnv& env)
 {
     if (args.size() != 1)
         return argumentError(env, "emulator-screenshot takes OUT.png");
+    const std::string& out = args[0];
+    const std::string tail = out.size() >= 4 ? out.substr(out.size() - 4) : std::string();
+    if (tail.size() != 4 || (tail != ".png" && tail != ".PNG" && tail != ".Png"))
+        return wordError(env, "writes a PNG picture: OUT must end in .png", out);
     return withDesk(env, [&](EmulatorControl& desk, const std::string&) {
         return screenshotTo(args[0], desk, env);
     });
 }
 
-Outcome runStop(const Args& args, CliEnv& env)
+CommandResult runStop(const Args& args, CliEnv& env)
 {
     if (!args.empty())
         return argumentError(env, "emulator-stop takes no arguments");
-    return withDesk(env, [&](EmulatorControl& desk, const std::string& link) {
-        std::string answer;
-        std::string error;
-        bool ok = desk.ask("stop", answer, error);
-        if (ok && answer == "ok" && !desk.waitEnded(link, kStopWaitMs)) {
-            ok = false;
-            error = "The module emulator did not end within " + std::to_string(kStopWaitMs / 1000) +
-                    " seconds.";
-        }
-        return answered(env, "stop", ok, answer, error, "Emulator stopped");
-    });
+    return withDesk(
+        env,
+        [&](EmulatorControl& desk, const std::string& link) {
+            std::string answer;
+            std::string error;
+            bool ok = desk.ask("stop", answer, error);
+            if (ok && answer == "ok" && !desk.waitEnded(link, kStopWaitMs)) {
+                ok = false;
+                error = "The module emulator did not end within " +
+                        std::to_string(kStopWaitMs / 1000) + " seconds.";
+            }
+            return answered(env, "stop", ok, answer, error, "Emulator stopped");
+        },
+        false);
 }
 
 } // namespace

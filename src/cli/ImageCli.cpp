@@ -123,7 +123,7 @@ std::optional<RgbImage> fittedPicture(CliEnv& env, const PictureArgs& a)
     return fitImage(*picture.image, a.fit, a.width, a.height);
 }
 
-Outcome runDisplayImage(const std::vector<std::string>& args, CliEnv& env)
+CommandResult runDisplayImage(const std::vector<std::string>& args, CliEnv& env)
 {
     PictureArgs a;
     if (!parseArgs(env, args, false, true, a))
@@ -140,8 +140,8 @@ Outcome runDisplayImage(const std::vector<std::string>& args, CliEnv& env)
 }
 
 // Save BMP and Save Data: the picture fitted as the dialog would show it, written to OUT.
-Outcome runSave(const std::vector<std::string>& args, CliEnv& env,
-                Outcome (*save)(const SavePictureParams&, Operator&))
+CommandResult runSave(const std::vector<std::string>& args, CliEnv& env,
+                      Outcome (*save)(const SavePictureParams&, Operator&))
 {
     PictureArgs a;
     if (!parseArgs(env, args, true, false, a))
@@ -152,12 +152,12 @@ Outcome runSave(const std::vector<std::string>& args, CliEnv& env,
     return save({a.out, std::move(*fitted), a.depth}, env.op);
 }
 
-Outcome runSaveBmp(const std::vector<std::string>& args, CliEnv& env)
+CommandResult runSaveBmp(const std::vector<std::string>& args, CliEnv& env)
 {
     return runSave(args, env, saveBmp);
 }
 
-Outcome runSaveData(const std::vector<std::string>& args, CliEnv& env)
+CommandResult runSaveData(const std::vector<std::string>& args, CliEnv& env)
 {
     return runSave(args, env, saveImageData);
 }

@@ -63,23 +63,29 @@ std::string takeOption(const std::string& name, const std::string& value, Monito
         adcGiven = true;
         return parseChannels(value, m.choice.channels)
                    ? ""
-                   : "monitor --adc takes channels 0 to 3, such as 0,1,2,3";
+                   : "monitor --adc takes channels 0 to 3, such as 0,1,2,3, not '" + value + "'";
     }
     if (name == "--interval") {
         const auto ms = parseDurationMs(value);
         const bool ok =
             ms && (*ms == 0 || (*ms >= kShortestIntervalMs && *ms <= kLongestIntervalMs));
         m.choice.intervalMs = ms.value_or(0);
-        return ok ? "" : "monitor --interval takes 0 (as fast as the line allows) or 10ms to 10s";
+        return ok ? ""
+                  : "monitor --interval takes 0 (as fast as the line allows) or 10ms to 10s, not "
+                    "'" +
+                        value + "'";
     }
     if (name == "--count")
-        return parseCount(value, m.limit.count) ? ""
-                                                : "monitor --count takes a whole number from 1";
+        return parseCount(value, m.limit.count)
+                   ? ""
+                   : "monitor --count takes a whole number from 1, not '" + value + "'";
     if (name == "--seconds") {
         const auto ms = parseDurationMs(value + "s");
         m.limit.durationMs = ms.value_or(0);
         return ms && *ms > 0 ? ""
-                             : "monitor --seconds takes a number of seconds, such as 10 or 2.5";
+                             : "monitor --seconds takes a number of seconds, such as 10 or 2.5, "
+                               "not '" +
+                                   value + "'";
     }
     m.csv = value; // --csv
     return value.empty() ? "monitor --csv needs a file name" : "";
@@ -119,7 +125,37 @@ std::optional<MonitorArgs> parseMonitorArgs(const Args& args, std::string& error
     return m;
 }
 
-Outcome runMonitor(const Args& args, CliEnv& env)
+// One sample as a JSON object, for --json: {"sample":{"n":1,"time":...,
+// "seconds":0.125,"adc":{"0":512},"pins":{"16":1,...}}}, null for a failed read.
+std::string sampleJson(const MonitorChoice& choice, const MonitorSample& s, std::uint64_t n,
+                       std::int64_t startWallMs)
+{
+    std::string json = "{\"sample\":{\"n\":" + std::to_string(n) + ",\"time\":\"" +
+                       isoTimeUtc(startWallMs + s.elapsedMs) +
+                       "\",\"seconds\":" + std::to_string(s.elapsedMs / 1000) + "." +
+                       std::to_string(1000 + s.elapsedMs % 1000).substr(1);
+    if (!choice.channels.empty()) {
+        json += ",\"adc\":{";
+        for (const int channel : choice.channels) {
+            const auto& value = s.adc[static_cast<std::size_t>(channel)];
+            json += (json.back() == '{' ? "\"" : ",\"") + std::to_string(channel) +
+                    "\":" + (value ? std::to_string(*value) : "null");
+        }
+        json += "}";
+    }
+    if (choice.pins) {
+        json += ",\"pins\":";
+        if (!s.pins)
+            json += "null";
+        for (int bit = 0; s.pins && bit < 8; ++bit)
+            json += std::string(bit == 0 ? "{\"" : ",\"") + std::to_string(16 + bit) +
+                    "\":" + (((*s.pins >> bit) & 1) != 0 ? "1" : "0");
+        json += s.pins ? "}" : "";
+    }
+    return json + "}}";
+}
+
+CommandResult runMonitor(const Args& args, CliEnv& env)
 {
     std::string error;
     const std::optional<MonitorArgs> m = parseMonitorArgs(args, error);
@@ -131,8 +167,11 @@ Outcome runMonitor(const Args& args, CliEnv& env)
         if (!file)
             return argumentError(env, "cannot write " + m->csv);
     }
-    std::FILE* out = file ? file.get() : stdout;
-    bool written = std::fputs(monitorCsvHeader(m->choice).c_str(), out) >= 0;
+    // Under --json standard output carries one object a sample; the CSV
+    // goes only to the file named.
+    const bool json = env.op.recordOnly();
+    std::FILE* out = file ? file.get() : json ? nullptr : stdout;
+    bool written = !out || std::fputs(monitorCsvHeader(m->choice).c_str(), out) >= 0;
 
     MonitorSampler sampler(env.ctx, m->choice);
     const std::int64_t startWallMs = wallClockMs();
@@ -140,12 +179,16 @@ Outcome runMonitor(const Args& args, CliEnv& env)
     const MonitorEnd end = sampler.run(
         m->limit, [&env] { return env.op.stopRequested(); },
         [&](const MonitorSample& s) {
+            if (json)
+                env.op.printLine(sampleJson(m->choice, s, sampler.samples(), startWallMs));
+            if (!out)
+                return;
             // Whole rows only, each out at once: a stop leaves a complete file.
             written =
                 std::fputs(monitorCsvRow(m->choice, s, startWallMs).c_str(), out) >= 0 && written;
             std::fflush(out);
         });
-    written = std::fflush(out) == 0 && written;
+    written = (!out || std::fflush(out) == 0) && written;
     if (file)
         written = std::fclose(file.release()) == 0 && written;
 
@@ -153,7 +196,7 @@ Outcome runMonitor(const Args& args, CliEnv& env)
     if (!written)
         counts += " The record could not be written" + (m->csv.empty() ? "." : ": " + m->csv + ".");
     // Standard output carries the record itself when no file is named.
-    if (m->csv.empty())
+    if (m->csv.empty() && !json)
         env.op.error(counts);
     else
         env.op.setStatus(counts);

@@ -19,14 +19,15 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-using NamedProcedure = Outcome (*)(const SdFileParams&, CommandContext&);
+using NamedProcedure = CommandResult (*)(const SdFileParams&, CommandContext&);
 
 // A command on one card file NAME. The window's name field takes at most 12
 // characters; the commands that check again after the dialog give their own
 // message, so only the others are held to the field's limit here.
 CliCommand named(const std::string& word, NamedProcedure procedure, bool fieldLimit)
 {
-    return {word, "NAME", true, [word, procedure, fieldLimit](const Args& args, CliEnv& env) {
+    return {word, "NAME", true,
+            [word, procedure, fieldLimit](const Args& args, CliEnv& env) -> CommandResult {
                 if (args.size() != 1)
                     return argumentError(env, word + " takes NAME");
                 if (fieldLimit && isLongSdName(args[0]))
@@ -35,14 +36,14 @@ CliCommand named(const std::string& word, NamedProcedure procedure, bool fieldLi
             }};
 }
 
-Outcome runWrite(const Args& args, CliEnv& env)
+CommandResult runWrite(const Args& args, CliEnv& env)
 {
     if (args.size() != 1)
         return argumentError(env, "sd-write takes TEXT");
     return writeToFile(WriteSdParams{args[0]}, env.ctx);
 }
 
-Outcome runRead(const Args& args, CliEnv& env)
+CommandResult runRead(const Args& args, CliEnv& env)
 {
     if (args.size() != 1)
         return argumentError(env, "sd-read takes COUNT");
@@ -52,7 +53,7 @@ Outcome runRead(const Args& args, CliEnv& env)
     return readFromFile(ReadSdParams{*count}, env.ctx);
 }
 
-Outcome runShowBitmap(const Args& args, CliEnv& env)
+CommandResult runShowBitmap(const Args& args, CliEnv& env)
 {
     if (args.size() != 1 && args.size() != 3)
         return argumentError(env, "sd-show-bitmap takes NAME [X Y]");
@@ -64,14 +65,15 @@ Outcome runShowBitmap(const Args& args, CliEnv& env)
     return showBitmap(params, env.ctx);
 }
 
-using TransferProcedure = Outcome (*)(const TransferParams&, CommandContext&);
+using TransferProcedure = CommandResult (*)(const TransferParams&, CommandContext&);
 
-using SeveralProcedure = Outcome (*)(const Args&, CliEnv&);
+using SeveralProcedure = CommandResult (*)(const Args&, CliEnv&);
 
 CliCommand transfer(const std::string& word, TransferProcedure procedure, SeveralProcedure several,
                     const std::string& usage)
 {
-    return {word, usage, true, [word, procedure, several](const Args& args, CliEnv& env) {
+    return {word, usage, true,
+            [word, procedure, several](const Args& args, CliEnv& env) -> CommandResult {
                 if (args.size() > 1)
                     return several(args, env);
                 if (args.size() != 1 || args[0].empty())
@@ -86,7 +88,7 @@ CliCommand getCommand()
 {
     CliCommand command = transfer("sd-get", getFileFromSd, getSeveral, "PCFILE | --to DIR NAME...");
     command.readsOptions = true;
-    command.run = [one = command.run](const Args& args, CliEnv& env) {
+    command.run = [one = command.run](const Args& args, CliEnv& env) -> CommandResult {
         if (!args.empty() && args[0] == "--to")
             return getSeveral(args, env);
         Args positional = args;
@@ -98,9 +100,9 @@ CliCommand getCommand()
     return command;
 }
 
-CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandContext&))
+CliCommand noArguments(const std::string& word, CommandResult (*procedure)(CommandContext&))
 {
-    return {word, "", true, [word, procedure](const Args& args, CliEnv& env) {
+    return {word, "", true, [word, procedure](const Args& args, CliEnv& env) -> CommandResult {
                 if (!args.empty())
                     return argumentError(env, word + " takes no arguments");
                 return procedure(env.ctx);
@@ -109,15 +111,14 @@ CliCommand noArguments(const std::string& word, Outcome (*procedure)(CommandCont
 
 // The card's listing; when nothing came, the status says so, so that a silent
 // module is not taken for an empty card.
-Outcome runDirectory(const Args& args, CliEnv& env)
+CommandResult runDirectory(const Args& args, CliEnv& env)
 {
     if (!args.empty())
         return argumentError(env, "sd-dir takes no arguments");
-    const Outcome outcome = viewDirectory(env.ctx);
-    const CommandRecord& shown = env.op.record();
-    if (outcome == Outcome::Failed && !shown.viewers.empty() && shown.viewers.back().second.empty())
+    const CommandResult result = viewDirectory(env.ctx);
+    if (result.answer.kind == AnswerKind::Silent)
         env.op.setStatus(env.op.status() + "\r\n> No listing (the module did not answer)");
-    return outcome;
+    return result;
 }
 
 } // namespace

@@ -40,14 +40,6 @@ void TextOperator::setStatus(const std::string& text)
     m_record.status = text;
 }
 
-std::string TextOperator::carriesValue(const std::string& text) const
-{
-    for (const std::string& marker : m_markers)
-        if (text.find(marker) != std::string::npos)
-            return marker;
-    return {};
-}
-
 void TextOperator::printMessage(const std::string& text, const std::string& caption)
 {
     std::fprintf(m_out, "[%s] %s\n", caption.empty() ? "message" : caption.c_str(),
@@ -60,7 +52,7 @@ void TextOperator::message(const std::string& text, const std::string& caption)
     m_record.messages.push_back(text);
     if (m_recordOnly)
         return;
-    if (!carriesValue(text).empty() || !m_held.empty())
+    if (m_holding)
         m_held.emplace_back(caption, text); // shown once the answer is known valid, in order
     else
         printMessage(text, caption);
@@ -108,32 +100,34 @@ void TextOperator::setProgress(int position)
     std::fflush(m_err);
 }
 
-void TextOperator::endCommand(bool valid)
+void TextOperator::endCommand(bool withhold, bool valueInStatus)
 {
     if (m_progressShown)
         showProgress(false);
-    const bool withheld = !valid && (!m_held.empty() || !carriesValue(m_status).empty());
     for (const auto& [caption, text] : m_held)
-        if (valid || carriesValue(text).empty())
+        if (!withhold)
             printMessage(text, caption);
     m_held.clear();
+    m_holding = false;
     if (!m_touched || m_recordOnly) {
         m_touched = false;
         return;
     }
-    std::string status = m_status;
-    if (!valid) { // the status lines that carry a value are left out
-        std::string kept;
-        for (const std::string& line : splitLines(status))
-            if (carriesValue(line).empty())
-                kept += (kept.empty() ? "" : "\r\n") + line;
-        status = kept;
-    }
-    if (withheld)
-        status += std::string("\r\n") + kNoValidValue;
+    std::string status = withhold ? withheldStatus(m_status, valueInStatus) : m_status;
     std::fprintf(m_out, "%s\n", shown(status).c_str());
     std::fflush(m_out);
     m_touched = false;
+}
+
+std::string TextOperator::withheldStatus(const std::string& status, bool valueInStatus)
+{
+    std::vector<std::string> lines = splitLines(status);
+    if (valueInStatus && !lines.empty())
+        lines.pop_back(); // the answer's line, which shows the value
+    std::string kept;
+    for (const std::string& line : lines)
+        kept += line + "\r\n";
+    return kept + kNoValidValue;
 }
 
 std::vector<std::string> TextOperator::splitLines(const std::string& text)

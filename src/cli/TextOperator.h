@@ -37,12 +37,14 @@ public:
 
     // A command begins: the status window counts as untouched.
     void beginCommand();
-    // A command ended: its status text, if it wrote one. Message boxes and
-    // status lines holding one of the value markers are held until then and
-    // shown only when `valid`; otherwise one line says the value is withheld.
-    void endCommand(bool valid = true);
-    // Texts that carry a value read from the module ("Current value for ADC").
-    void setValueMarkers(std::vector<std::string> markers) { m_markers = std::move(markers); }
+    // A command ended: its status text, if it wrote one, after the message
+    // boxes held. With `withhold` (a value read that cannot stand) the held
+    // boxes are dropped, and with `valueInStatus` the status's answer line
+    // too; one line then says the value is withheld.
+    void endCommand(bool withhold = false, bool valueInStatus = false);
+    // Message boxes are held until the command ends: it shows a value read
+    // from the module, known valid only once its whole answer came.
+    void holdMessages(bool on) { m_holding = on; }
     // What the running (or last) command showed.
     const CommandRecord& record() const { return m_record; }
     // JSON results: nothing of the command's own is printed, only recorded.
@@ -68,6 +70,9 @@ public:
     void setEscapeControls(bool on) { m_escapeControls = on; }
     // Each carriage return and line feed (or either alone) as one line break.
     static std::string lines(const std::string& text);
+    // A status text whose value is withheld: without its answer line when that
+    // shows the value, and a line saying why.
+    static std::string withheldStatus(const std::string& status, bool valueInStatus);
     // The text's lines, split at each carriage return, line feed or both.
     static std::vector<std::string> splitLines(const std::string& text);
 
@@ -83,11 +88,10 @@ private:
     bool m_escapeControls = false;
     bool m_touched = false;
     std::string m_status;
-    std::string carriesValue(const std::string& text) const;
     void printMessage(const std::string& text, const std::string& caption);
 
     CommandRecord m_record;
-    std::vector<std::string> m_markers;
+    bool m_holding = false;
     std::vector<std::pair<std::string, std::string>> m_held; // caption, text
     bool m_recordOnly = false;
     int m_line = 0;

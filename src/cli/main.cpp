@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     TextOperator op(stdout, stderr, stderrIsTerminal());
     op.setEscapeControls(stdoutIsTerminal());      // piped or redirected: byte for byte
     CliRunner runner(openPortHeadless, clock, op); // "emulator" without its window
+    runner.setOpenerWithOptions(headlessOpener);
     return runner.run(programArguments(argc, argv));
 }

@@ -26,7 +26,8 @@ ModuleSession::ModuleSession(const std::vector<std::string>& options,
         m_opened = {1, {}, "no temporary file could be made for the command's texts"};
         return;
     }
-    m_runner = std::make_unique<CliRunner>(openPortHeadless, m_clock, m_op);
+    m_runner = std::make_unique<CliRunner>(headlessOpener({}), m_clock, m_op);
+    m_runner->setOpenerWithOptions(headlessOpener);
     m_opened.exit = m_runner->openSession(options);
     m_opened.json = m_runner->lastResult();
     m_opened.errors = drain(m_err);

@@ -72,7 +72,9 @@ def test_reading_commands_give_their_values(tavrel_module, tmp_path, reading):
     seen, expected = READINGS[reading](tavrel_module, tmp_path)
     assert seen == expected
     result = tavrel_module.last
-    assert (result.answer, result.status, result.exit) == ("ack", 6, 0)
+    assert (result.answer, result.exit) == ("ack", 0)
+    if reading != "sd_ls":  # the listing ends with no status byte of its own
+        assert result.status == 6
     assert result.ms >= 0 and result.started
 
 
@@ -83,9 +85,8 @@ def test_a_value_carries_its_result(tavrel_module):
     assert value.values == {"channel": 1, "value": 512}
 
 
-def test_capture_is_the_emulated_screen(tcp_emulator):
-    emulator = tcp_emulator("--print-screen-ms", "0")
-    with tavrel.open(emulator.port) as m:
+def test_capture_is_the_emulated_screen():
+    with tavrel.open(emulator_options=["--print-screen-ms 0"]) as m:
         m.set_foreground(0, 255, 0)
         m.draw_rectangle(10, 10, 100, 50, fill=True)
         captured = m.capture()

@@ -48,7 +48,7 @@ def test_a_session_answers_each_request_with_its_id():
     assert status == 0
     assert len(answers) == len(expected)
     for (line, _), answer, want in zip([t for t in TABLE if t[1] is not None], answers, expected):
-        request_id = want.get("id", json.loads(line)["id"] if line.startswith("{") else None)
+        request_id = want["id"] if "id" in want else json.loads(line)["id"]
         assert answer["id"] == request_id, line
         for key, value in want.items():
             if key != "id":

@@ -31,7 +31,7 @@ TextOptions textOptions(int nFont, int bColumnRow, int bTransparent)
 template <typename Dialog, typename Params>
 void runText(CTavrel_InterfaceDlg& window, Dialog& dlg, const QString& text,
              bool (*check)(const Params&, Operator&),
-             Outcome (*procedure)(const Params&, CommandContext&))
+             CommandResult (*procedure)(const Params&, CommandContext&))
 {
     Params params;
     auto checkAll = [&](const std::vector<Point>& p) {
@@ -65,9 +65,7 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window)
     const PixelParams params{p[0]};
     std::optional<ColorRef> color;
     window.runCommand([&params, &color](CommandContext& ctx) {
-        const ReadPixelResult result = readPixelColor(params, ctx);
-        color = result.color;
-        return result.outcome;
+        color = readPixelColor(params, ctx).values.pixel;
     });
     if (color)
         window.setForegroundColor(*color);

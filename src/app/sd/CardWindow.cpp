@@ -139,7 +139,7 @@ void CardWindow::getSelected(const QString& folder)
         m_window.runCommand([&](CommandContext& ctx) {
             WithoutCompletionBox quiet(ctx.op);
             CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return outcome = getFileFromSd(TransferParams{pcFile}, quietCtx);
+            outcome = getFileFromSd(TransferParams{pcFile}, quietCtx).outcome;
         });
         if (outcome != Outcome::Done)
             return;
@@ -165,7 +165,7 @@ void CardWindow::sendFiles(const QStringList& paths)
         m_window.runCommand([&](CommandContext& ctx) {
             WithoutCompletionBox quiet(ctx.op);
             CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-            return outcome = sendFileToSd(TransferParams{path.toStdString()}, quietCtx);
+            outcome = sendFileToSd(TransferParams{path.toStdString()}, quietCtx).outcome;
         });
         if (outcome != Outcome::Done)
             break;

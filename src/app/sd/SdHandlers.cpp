@@ -19,7 +19,7 @@ namespace tavrel {
 
 namespace {
 
-using NamedProcedure = Outcome (*)(const SdFileParams&, CommandContext&);
+using NamedProcedure = CommandResult (*)(const SdFileParams&, CommandContext&);
 
 // A card command that asks for one file name under `prompt`; nothing is sent
 // when the dialog is cancelled.

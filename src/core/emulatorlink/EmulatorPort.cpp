@@ -17,6 +17,9 @@ namespace tavrel {
 namespace {
 
 const char* const kCannotStart = "The module emulator could not be started: ";
+const char* const kRunsAlready =
+    "The module emulator runs already, so the options given for it cannot apply; "
+    "end it first (tavrel-cli emulator-stop) or use emulator:new.";
 
 SteadyClock& machineClock()
 {
@@ -33,7 +36,8 @@ std::string processId()
 
 std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
                                                  const std::string& baudText, bool headless,
-                                                 OpenError& error, const std::string& beside)
+                                                 OpenError& error, const std::string& beside,
+                                                 const std::vector<std::string>& options)
 {
     const std::string folder = helperFolder();
     if (folder.empty()) {
@@ -43,10 +47,9 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
     }
     const std::string program = folder + "/" + emulatorprogram::fileName();
     if (portText == kNewName)
-        return openProgram(program, baudText, headless, error);
-    if (headless)
-        return attachProgram(program, baudText, true, error);
-    return attachProgramBeside(program, baudText, beside, error);
+        return openProgram(program, baudText, headless, error, options);
+    return attachStarting(program, baudText, headless, headless ? std::string() : beside, error,
+                          options);
 }
 
 LinkSocket::Result EmulatorPort::connectAt(const std::string& address, const std::string& baudText,
@@ -78,7 +81,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachProgramBeside(const std::strin
 std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& program,
                                                            const std::string& baudText,
                                                            bool headless, const std::string& beside,
-                                                           OpenError& error)
+                                                           OpenError& error,
+                                                           const std::vector<std::string>& options)
 {
     error = {};
     if (textToLong(baudText) <= 0) {
@@ -98,8 +102,10 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
         return port;
     };
     LinkSocket::Result r = connectAt(place->address, baudText, error);
+    if (r.status != LinkSocket::Status::Absent && r.socket && !options.empty())
+        error = {OpenStep::Create, kRunsAlready};
     if (r.status != LinkSocket::Status::Absent)
-        return r.socket ? made(r) : nullptr;
+        return r.socket && options.empty() ? made(r) : nullptr;
 
     // None runs: start one, unless another client is starting it right now.
     const std::unique_ptr<StartLock> lock = StartLock::take(place->folder, kStartTimeoutMs * 2);
@@ -110,6 +116,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
             args.push_back("--headless");
         else if (!beside.empty())
             args.insert(args.end(), {"--beside", beside});
+        args.insert(args.end(), options.begin(), options.end());
         std::unique_ptr<ChildProcess> child =
             ChildProcess::startDetached(program, args, place->folder + "/emulator.log", why);
         std::string address;
@@ -129,7 +136,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,
                                                         const std::string& baudText, bool headless,
-                                                        OpenError& error)
+                                                        OpenError& error,
+                                                        const std::vector<std::string>& options)
 {
     error = {};
     (void)headless; // a module of one run is never shown
@@ -144,11 +152,14 @@ std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& progr
         return nullptr;
     }
     // The emulator ends by itself should this process end without closing it.
-    std::unique_ptr<ChildProcess> child =
-        ChildProcess::start(program,
-                            {emulatorprogram::linkOption(), place->address, "--new-card",
-                             "--headless", "--parent", processId()},
-                            why);
+    std::vector<std::string> args{emulatorprogram::linkOption(),
+                                  place->address,
+                                  "--new-card",
+                                  "--headless",
+                                  "--parent",
+                                  processId()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::unique_ptr<ChildProcess> child = ChildProcess::start(program, args, why);
     std::string address;
     if (!child || !child->readFirstLine(kStartTimeoutMs, address, why)) {
         child.reset();

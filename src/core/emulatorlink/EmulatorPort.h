@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 
@@ -35,10 +36,13 @@ public:
     // `portText` is one of the two names; `headless`: no window (the command
     // line). An emulator started with its window opens it beside `beside`
     // ("X,Y,W,H" on the screen: the console's window), when given. Null with
-    // the cause in `error` when it cannot be had.
+    // the cause in `error` when it cannot be had. `options` go to the
+    // emulator this starts ("--fault", "nak"); given for a lasting emulator
+    // that already runs, they are refused (it keeps the options it has).
     static std::unique_ptr<EmulatorPort> open(const std::string& portText,
                                               const std::string& baudText, bool headless,
-                                              OpenError& error, const std::string& beside = {});
+                                              OpenError& error, const std::string& beside = {},
+                                              const std::vector<std::string>& options = {});
     // "emulator" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> attachProgram(const std::string& program,
                                                        const std::string& baudText, bool headless,
@@ -51,7 +55,8 @@ public:
     // "emulator:new" with `program` instead of the one beside the console.
     static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
                                                      const std::string& baudText, bool headless,
-                                                     OpenError& error);
+                                                     OpenError& error,
+                                                     const std::vector<std::string>& options = {});
 
     // A port on a link already made at `baud` (0: not said); drain() waits on `clock`.
     EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock, long baud = 0);
@@ -71,10 +76,10 @@ public:
     const std::string& linkAddress() const { return m_linkAddress; }
 
 private:
-    static std::unique_ptr<EmulatorPort> attachStarting(const std::string& program,
-                                                        const std::string& baudText, bool headless,
-                                                        const std::string& beside,
-                                                        OpenError& error);
+    static std::unique_ptr<EmulatorPort>
+    attachStarting(const std::string& program, const std::string& baudText, bool headless,
+                   const std::string& beside, OpenError& error,
+                   const std::vector<std::string>& options = {});
     // Asks a module of one run to end through its control desk, so that it
     // removes its card and link files itself (Windows can end a program only
     // abruptly), then ends it anyway.

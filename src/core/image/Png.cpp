@@ -1,29 +1,10 @@
 #include "image/Png.h"
 
-#include <algorithm>
-#include <array>
+#include <zlib.h>
 
 namespace tavrel {
 
 namespace {
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
 
 void put32(Bytes& out, std::uint32_t v)
 {
@@ -37,33 +18,20 @@ void chunk(Bytes& out, const char* type, const Bytes& data)
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    put32(out, crc32(out.data() + start, out.size() - start));
+    const auto n = static_cast<uInt>(out.size() - start);
+    put32(out, static_cast<std::uint32_t>(::crc32(0, out.data() + start, n)));
 }
 
-// The zlib stream of `raw` in stored blocks of at most 65535 bytes.
-Bytes storedZlib(const Bytes& raw)
+// The zlib stream of `raw`, compressed as tightly as zlib can; empty when
+// zlib fails (out of memory).
+Bytes compressed(const Bytes& raw)
 {
-    Bytes z{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes z(size);
+    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    z.resize(size);
     return z;
 }
 
@@ -89,7 +57,10 @@ Bytes encodePng(const RgbImage& image)
                   {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, no filter set, no interlace
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(out, "IHDR", header);
-    chunk(out, "IDAT", storedZlib(raw));
+    const Bytes z = compressed(raw);
+    if (z.empty())
+        return {};
+    chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
     return out;
 }

@@ -7,9 +7,8 @@
 
 namespace tavrel {
 
-// A PNG of 8-bit RGB pixels, its image data in stored (uncompressed) deflate
-// blocks: every reader takes it, and nothing beyond the standard library is
-// needed. An empty image gives no bytes.
+// A PNG of 8-bit RGB pixels, its image data compressed by zlib. An empty
+// image gives no bytes (as does a failure of zlib).
 Bytes encodePng(const RgbImage& image);
 
 // Replaces the file only once the whole picture is written.

@@ -23,7 +23,8 @@ std::optional<int> MonitorSampler::readChannel(int channel)
 {
     sendPacket(m_ctx, readAdcPacket(AdcParams{channel}), true);
     std::array<std::uint8_t, 3> answer{};
-    if (m_ctx.port.read(answer.data(), 3) != 3 || answer[2] != kAck) {
+    const int got = m_ctx.port.read(answer.data(), 3);
+    if (readAnswer(answer.data(), got, 3, 2).kind != AnswerKind::Ack) {
         ++m_failedReads;
         return std::nullopt;
     }
@@ -34,7 +35,8 @@ std::optional<std::uint8_t> MonitorSampler::readPins()
 {
     sendPacket(m_ctx, packetHead('A', 'G'), true);
     std::array<std::uint8_t, 2> answer{};
-    if (m_ctx.port.read(answer.data(), 2) != 2 || answer[0] != kAck) {
+    const int got = m_ctx.port.read(answer.data(), 2);
+    if (readAnswer(answer.data(), got, 2, 0).kind != AnswerKind::Ack) {
         ++m_failedReads;
         return std::nullopt;
     }

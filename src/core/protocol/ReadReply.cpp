@@ -27,15 +27,25 @@ std::string replyText(Reply reply, std::uint8_t value)
     return "\r\n> No response!";
 }
 
-Reply ReadReply(Port& port, Clock& clock, Operator& op)
+Reply replyOf(const Answer& answer)
+{
+    return answer.status ? classifyStatus(*answer.status) : Reply::None;
+}
+
+Answer ReadAnswer(Port& port, Clock& clock, Operator& op)
 {
     const std::string mess = op.status();
     clock.pause(10);
     std::uint8_t value = 0;
     const int iBytesRead = port.read(&value, 1);
-    const Reply reply = iBytesRead == 1 ? classifyStatus(value) : Reply::None;
-    op.setStatus(mess + replyText(reply, value));
-    return reply;
+    const Answer answer = statusAnswer(value, iBytesRead);
+    op.setStatus(mess + replyText(replyOf(answer), value));
+    return answer;
+}
+
+Reply ReadReply(Port& port, Clock& clock, Operator& op)
+{
+    return replyOf(ReadAnswer(port, clock, op));
 }
 
 } // namespace tavrel

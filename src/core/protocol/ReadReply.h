@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/Answer.h"
 #include "protocol/Operator.h"
 #include "serial/Clock.h"
 #include "serial/Port.h"
@@ -23,10 +24,20 @@ Reply classifyStatus(std::uint8_t value);
 // The one-byte reply reader: waits 10 ms, reads one status byte under the
 // port's time-out and appends its verdict to the status window.
 Reply ReadReply(Port& port, Clock& clock, Operator& op);
+// The same, giving the answer as read.
+Answer ReadAnswer(Port& port, Clock& clock, Operator& op);
+
+// The verdict an answer to one status byte stands for.
+Reply replyOf(const Answer& answer);
 
 constexpr Outcome outcomeOf(Reply reply)
 {
     return reply == Reply::Acknowledged ? Outcome::Done : Outcome::Failed;
+}
+
+constexpr Outcome outcomeOf(AnswerKind kind)
+{
+    return kind == AnswerKind::Ack ? Outcome::Done : Outcome::Failed;
 }
 
 } // namespace tavrel

@@ -20,6 +20,17 @@ std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::str
     return openDevicePort(portText, baudText, error);
 }
 
+PortOpener headlessOpener(std::vector<std::string> emulatorOptions)
+{
+    return [options = std::move(emulatorOptions)](const std::string& portText,
+                                                  const std::string& baudText,
+                                                  OpenError& error) -> std::unique_ptr<Port> {
+        if (EmulatorPort::isEmulatorName(portText))
+            return EmulatorPort::open(portText, baudText, true, error, {}, options);
+        return openPort(portText, baudText, error);
+    };
+}
+
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error)
 {

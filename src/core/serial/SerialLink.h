@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 
@@ -25,6 +26,9 @@ std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::str
 // The same, but "emulator" starts the emulator without its window (the command line).
 std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
                                        OpenError& error);
+
+// The same opener, with options for an emulator it starts (see EmulatorPort::open).
+PortOpener headlessOpener(std::vector<std::string> emulatorOptions);
 
 // The platform's serial device (a terminal; a COM port), each platform's in a
 // file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).

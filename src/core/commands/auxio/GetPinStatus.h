@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace tavrel {
 // whose bit n is the level of pin P(16 + n). That byte is shown in a message
 // box, P23 first; when it does not come, "Invalid data. Operation aborted.".
 // A bad status byte does not stop the data byte being read.
-Outcome getPinStatus(CommandContext& ctx);
+CommandResult getPinStatus(CommandContext& ctx);
 
 // "10100101" for 165: bit 7 (P23) first, bit 0 (P16) last.
 std::string pinLevelDigits(std::uint8_t levels);

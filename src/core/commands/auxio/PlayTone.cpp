@@ -13,12 +13,14 @@ Bytes playTonePacket(const ToneParams& params)
     return buf;
 }
 
-Outcome playTone(const ToneParams& params, CommandContext& ctx)
+CommandResult playTone(const ToneParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     const Bytes buf = playTonePacket(params);
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus("PlayTone: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

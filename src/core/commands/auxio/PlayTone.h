@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ struct ToneParams {
 // Play Tone (button 1057): 126, 65, 84 ('~', 'A', 'T'), the frequency and the
 // duration as sixteen-bit arguments, the attenuation AND 255; discards unread
 // input first, logs "PlayTone: " with the compact byte list, then ReadReply.
-Outcome playTone(const ToneParams& params, CommandContext& ctx);
+CommandResult playTone(const ToneParams& params, CommandContext& ctx);
 
 Bytes playTonePacket(const ToneParams& params);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 namespace tavrel {
 
@@ -16,7 +16,7 @@ struct AdcParams {
 // The value is shown in a message box; the status byte is read only once the
 // box is closed. Fewer than two data bytes abort the command: "Invalid data.
 // Operation aborted.", and no status byte is read.
-Outcome readAdc(const AdcParams& params, CommandContext& ctx);
+CommandResult readAdc(const AdcParams& params, CommandContext& ctx);
 
 Bytes readAdcPacket(const AdcParams& params);
 

@@ -12,12 +12,14 @@ Bytes setDacPacket(const DacParams& params)
     return buf;
 }
 
-Outcome setDac(const DacParams& params, CommandContext& ctx)
+CommandResult setDac(const DacParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     const Bytes buf = setDacPacket(params);
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus("Set DAC Channel: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

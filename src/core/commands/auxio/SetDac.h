@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ struct DacParams {
 // Set DAC (button 1059): 126, 65, 68 ('~', 'A', 'D'), channel, the value as a
 // sixteen-bit argument; discards unread input first, logs "Set DAC Channel: "
 // with the compact byte list, then ReadReply.
-Outcome setDac(const DacParams& params, CommandContext& ctx);
+CommandResult setDac(const DacParams& params, CommandContext& ctx);
 
 Bytes setDacPacket(const DacParams& params);
 

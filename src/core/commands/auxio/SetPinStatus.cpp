@@ -13,12 +13,14 @@ Bytes setPinStatusPacket(const PinParams& params)
     return buf;
 }
 
-Outcome setPinStatus(const PinParams& params, CommandContext& ctx)
+CommandResult setPinStatus(const PinParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     const Bytes buf = setPinStatusPacket(params);
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus("Set Pin State: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 namespace tavrel {
 
@@ -15,7 +15,7 @@ struct PinParams {
 // Set Pin Status (button 1060): 126, 65, 83 ('~', 'A', 'S'), pin, direction,
 // state; the state is sent whatever the direction. Discards unread input
 // first, logs "Set Pin State: " with the compact byte list, then ReadReply.
-Outcome setPinStatus(const PinParams& params, CommandContext& ctx);
+CommandResult setPinStatus(const PinParams& params, CommandContext& ctx);
 
 Bytes setPinStatusPacket(const PinParams& params);
 

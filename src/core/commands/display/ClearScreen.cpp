@@ -2,12 +2,14 @@
 
 namespace tavrel {
 
-Outcome clearScreen(CommandContext& ctx)
+CommandResult clearScreen(CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     const Bytes buf = packetHead('G', 'E');
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus(fixedLog("Erase Screen: ", buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 namespace tavrel {
 
 // Clear Screen: 126, 71, 69 ('~', 'G', 'E'), no discard, fixed log "Erase Screen: ", ReadReply.
-Outcome clearScreen(CommandContext& ctx);
+CommandResult clearScreen(CommandContext& ctx);
 
 } // namespace tavrel

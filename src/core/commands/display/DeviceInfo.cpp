@@ -31,19 +31,22 @@ IdentityText readIdentityText(Port& port, Operator* op)
     }
 }
 
-Outcome getDeviceInfo(const DeviceInfoParams& params, CommandContext& ctx)
+CommandResult getDeviceInfo(const DeviceInfoParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     Bytes buf = packetHead('G', 'I');
     buf.push_back(params.repeat ? 1 : 0);
     const int iBytesWritten = sendPacket(ctx, buf, true);
     ctx.op.setStatus(fixedLog("Get Info: ", buf, 2, iBytesWritten));
     IdentityText identity = readIdentityText(ctx.port, &ctx.op);
     if (identity.stopped)
-        return endStopped(ctx, stoppedText(identity.text.size()));
+        return rec.finish(endStopped(ctx, stoppedText(identity.text.size())));
     if (identity.cut)
         identity.text += kCutNote;
+    rec.result().values.identity = identity.text;
     ctx.op.showText("Device Info:", identity.text);
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstddef>
 #include <string>
@@ -32,6 +32,6 @@ IdentityText readIdentityText(Port& port, Operator* op = nullptr);
 // unread input; fixed log "Get Info: " with the first two bytes only; the
 // identity text in the viewer titled "Device Info:"; then ReadReply. A stop
 // while the text comes ends it with the count received, showing no viewer.
-Outcome getDeviceInfo(const DeviceInfoParams& params, CommandContext& ctx);
+CommandResult getDeviceInfo(const DeviceInfoParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -14,6 +14,6 @@ struct CircleParams {
 // Draw Circle: the centre through the bounds rule, then 126, 68, 67
 // ('~', 'D', 'C'), flags, x, y, radius; log "Draw Circle: " with the compact
 // byte list; ReadReply.
-Outcome drawCircle(const CircleParams& params, CommandContext& ctx);
+CommandResult drawCircle(const CircleParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -12,6 +12,6 @@ struct LineParams {
 // Draw Line: both points through the bounds rule, then 126, 68, 76
 // ('~', 'D', 'L'), x1, y1, x2, y2; fixed log "Draw Line: " of all eleven
 // bytes; ReadReply.
-Outcome drawLine(const LineParams& params, CommandContext& ctx);
+CommandResult drawLine(const LineParams& params, CommandContext& ctx);
 
 } // namespace tavrel

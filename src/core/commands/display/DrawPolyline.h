@@ -17,6 +17,6 @@ struct PolylineParams {
 // ('~', 'D', 'P'), n, then x, y of each vertex (4 + 4n bytes); log
 // "Draw Polyline: " with the comma-blank byte list; ReadReply. A count
 // outside 3 to 7 is refused: the module could not tell where the packet ends.
-Outcome drawPolyline(const PolylineParams& params, CommandContext& ctx);
+CommandResult drawPolyline(const PolylineParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -14,6 +14,6 @@ struct RectangleParams {
 // Draw Rectangle: both corners through the bounds rule, then 126, 68, 82
 // ('~', 'D', 'R'), flags, x1, y1, x2, y2; log "Draw Rectangle: " with the
 // compact byte list; ReadReply.
-Outcome drawRectangle(const RectangleParams& params, CommandContext& ctx);
+CommandResult drawRectangle(const RectangleParams& params, CommandContext& ctx);
 
 } // namespace tavrel

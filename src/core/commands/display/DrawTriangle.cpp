@@ -2,10 +2,12 @@
 
 namespace tavrel {
 
-Outcome drawTriangle(const TriangleParams& params, CommandContext& ctx)
+CommandResult drawTriangle(const TriangleParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (!checkBounds({params.p1, params.p2, params.p3}, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     Bytes buf = packetHead('D', 'T');
     buf.push_back(optionFlags(params.solid, params.fillBackground));
     appendPoint(buf, params.p1);
@@ -13,7 +15,7 @@ Outcome drawTriangle(const TriangleParams& params, CommandContext& ctx)
     appendPoint(buf, params.p3);
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus("Draw Triangle: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

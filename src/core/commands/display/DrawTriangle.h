@@ -15,6 +15,6 @@ struct TriangleParams {
 // Draw Triangle: the three points through the bounds rule, then 126, 68, 84
 // ('~', 'D', 'T'), flags, x1, y1, x2, y2, x3, y3; log "Draw Triangle: " with
 // the compact byte list; ReadReply.
-Outcome drawTriangle(const TriangleParams& params, CommandContext& ctx);
+CommandResult drawTriangle(const TriangleParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 #include <string>

@@ -31,17 +31,19 @@ bool checkPrintCharacter(const CharacterParams& params, Operator& op)
     return false;
 }
 
-Outcome printCharacter(const CharacterParams& params, CommandContext& ctx)
+CommandResult printCharacter(const CharacterParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (!checkPrintCharacter(params, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     Bytes buf = packetHead('T', 'C');
     buf.push_back(textFlags(params.options));
     appendPoint(buf, params.at);
     buf.push_back(characterByte(params.character));
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus("Text Character: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

@@ -25,6 +25,6 @@ bool checkPrintCharacter(const CharacterParams& params, Operator& op);
 // Print Character: checkPrintCharacter (bounds also in column-row mode), then 126, 84, 67 ('~',
 // 'T', 'C'), flags, x, y, the character byte; log "Text Character: " with the compact byte list;
 // ReadReply.
-Outcome printCharacter(const CharacterParams& params, CommandContext& ctx);
+CommandResult printCharacter(const CharacterParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -18,10 +18,12 @@ bool checkPrintText(const PrintTextParams& params, Operator& op)
     return !refuseUnsendableCharacter(text, op);
 }
 
-Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)
+CommandResult printTextString(const PrintTextParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (!checkPrintText(params, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     Bytes buf = packetHead('T', 'S');
     buf.push_back(textFlags(params.options));
     appendPoint(buf, params.at);
@@ -30,7 +32,7 @@ Outcome printTextString(const PrintTextParams& params, CommandContext& ctx)
     buf.push_back(0);
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus("Text Character: " + FormatByteList(buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace tavrel

@@ -26,6 +26,6 @@ bool checkPrintText(const PrintTextParams& params, Operator& op);
 // Print Text String: checkPrintText, then 126, 84, 83 ('~', 'T', 'S'), flags,
 // x, y, one byte per character (code AND 127), 0; log "Text Character: " with
 // the compact byte list; ReadReply.
-Outcome printTextString(const PrintTextParams& params, CommandContext& ctx);
+CommandResult printTextString(const PrintTextParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -4,14 +4,17 @@ namespace tavrel {
 
 namespace {
 
-Outcome sendColor(char operation, const std::string& label, ColorRef color, CommandContext& ctx)
+CommandResult sendColor(char operation, const std::string& label, ColorRef color,
+                        CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     Bytes buf = packetHead('G', operation);
     const Bytes rgb = pickerColorBytes(color);
     buf.insert(buf.end(), rgb.begin(), rgb.end());
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus(fixedLog(label, buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
 }
 
 } // namespace
@@ -21,12 +24,12 @@ Bytes pickerColorBytes(ColorRef color)
     return Bytes{redOf(color), greenOf(color), blueOf(color)};
 }
 
-Outcome setBackgroundColor(const ColorParams& params, CommandContext& ctx)
+CommandResult setBackgroundColor(const ColorParams& params, CommandContext& ctx)
 {
     return sendColor('B', "Set Background Color: ", params.color, ctx);
 }
 
-Outcome setForegroundColor(const ColorParams& params, CommandContext& ctx)
+CommandResult setForegroundColor(const ColorParams& params, CommandContext& ctx)
 {
     return sendColor('F', "Set Foreground Color: ", params.color, ctx);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 #include "protocol/Colour.h"
 
 namespace tavrel {
@@ -14,10 +14,10 @@ Bytes pickerColorBytes(ColorRef color);
 
 // Set Background Color: 126, 71, 66 ('~', 'G', 'B'), red, green, blue; fixed
 // log "Set Background Color: ", ReadReply.
-Outcome setBackgroundColor(const ColorParams& params, CommandContext& ctx);
+CommandResult setBackgroundColor(const ColorParams& params, CommandContext& ctx);
 
 // Set Foreground Color: 126, 71, 70 ('~', 'G', 'F'), red, green, blue; fixed
 // log "Set Foreground Color: ", ReadReply.
-Outcome setForegroundColor(const ColorParams& params, CommandContext& ctx);
+CommandResult setForegroundColor(const ColorParams& params, CommandContext& ctx);
 
 } // namespace tavrel

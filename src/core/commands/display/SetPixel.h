@@ -7,6 +7,6 @@ namespace tavrel {
 // Set Pixel: bounds rule, then 126, 68, 83 ('~', 'D', 'S'), x, y after
 // discarding unread input; fixed log "Set Pixel: " listing the first five
 // bytes (y is not shown); ReadReply.
-Outcome setPixel(const PixelParams& params, CommandContext& ctx);
+CommandResult setPixel(const PixelParams& params, CommandContext& ctx);
 
 } // namespace tavrel

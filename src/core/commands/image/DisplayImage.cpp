@@ -82,10 +82,12 @@ Bytes displayImageHead(const DisplayImageParams& params)
     return buf;
 }
 
-Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
+CommandResult displayImage(const DisplayImageParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (IsOutOfBounds(params.x, params.y))
-        return reportOutOfBounds(ctx.op);
+        return rec.finish(reportOutOfBounds(ctx.op));
 
     const Bytes buf = displayImageHead(params);
     bool drained = false;
@@ -99,8 +101,9 @@ Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
         run.reserve(static_cast<std::size_t>(params.image.width()) * 3);
         for (int y = 0; y < h && complete; ++y) {
             if (ctx.op.stopRequested())
-                return endStopped(ctx, stoppedText(static_cast<std::uint64_t>(iBytesWritten),
-                                                   fullLength(params, buf)));
+                return rec.finish(
+                    endStopped(ctx, stoppedText(static_cast<std::uint64_t>(iBytesWritten),
+                                                fullLength(params, buf))));
             complete = sendRow(params, y, run, ctx, iBytesWritten);
             if (!complete)
                 break;
@@ -112,8 +115,8 @@ Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx)
         ctx.op.showProgress(false);
     }
     ctx.op.setStatus(logLine(buf, iBytesWritten));
-    const Outcome answered = outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
-    return complete ? answered : Outcome::Failed;
+    const CommandResult answered = rec.answered(ReadAnswer(ctx.port, ctx.clock, ctx.op));
+    return complete ? answered : rec.finish(Outcome::Failed);
 }
 
 } // namespace tavrel

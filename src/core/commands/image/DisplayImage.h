@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 #include "image/RgbImage.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ struct DisplayImageParams {
 // cost a full write time-out for every row left. Then the log line
 // "Display Image: 126, 68, 73, ..., ... : N bytes written" and ReadReply.
 // Refused (with the bounds error report) when the corner is off the screen.
-Outcome displayImage(const DisplayImageParams& params, CommandContext& ctx);
+CommandResult displayImage(const DisplayImageParams& params, CommandContext& ctx);
 
 // The head packet alone.
 Bytes displayImageHead(const DisplayImageParams& params);

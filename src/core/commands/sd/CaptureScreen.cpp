@@ -81,27 +81,25 @@ Capture captureScreen(const CaptureParams& params, CommandContext& ctx)
     Capture capture;
     const CardListing before = listCard(ctx);
     if (before.outcome == Outcome::Stopped)
-        return {Outcome::Stopped, {}, {}};
+        return {Outcome::Stopped, {}, {}, {}};
     if (!before.files)
         return failed(ctx, capture, "The card's listing could not be read.");
     const auto name = freeName(*before.files);
     if (!name)
         return failed(ctx, capture, "No free name for the screen on the card.");
 
-    capture.outcome = printScreen({*name}, ctx);
-    if (capture.outcome == Outcome::Refused)
-        return capture;
+    const CommandResult printed = printScreen({*name}, ctx);
+    capture.outcome = printed.outcome;
+    capture.answer = printed.answer;
     // A module that answers only when it has finished is heard as silence;
     // only a refusal ends the capture here.
-    const std::string error = replyText(Reply::Error, kError);
-    const std::string status = ctx.op.status();
-    if (status.size() >= error.size() && status.ends_with(error))
+    if (capture.outcome == Outcome::Refused || printed.answer.kind == AnswerKind::Nak)
         return capture;
     capture.cardName = *name;
 
     const Outcome waited = waitForFile(params, *name, ctx);
     if (waited == Outcome::Stopped)
-        return {Outcome::Stopped, *name, {}};
+        return {Outcome::Stopped, *name, {}, {}};
     if (waited != Outcome::Done)
         return failed(ctx, capture, "The module did not finish writing " + *name + ".");
 
@@ -109,7 +107,9 @@ Capture captureScreen(const CaptureParams& params, CommandContext& ctx)
     const std::filesystem::path path = localPath(pcFile);
     WithoutCompletionBox quiet(ctx.op);
     CommandContext quietCtx{ctx.port, ctx.clock, quiet};
-    capture.outcome = getFileFromSd({pcFile}, quietCtx);
+    const CommandResult fetched = getFileFromSd({pcFile}, quietCtx);
+    capture.outcome = fetched.outcome;
+    capture.answer = fetched.answer;
     if (capture.outcome != Outcome::Done)
         return capture;
     capture.picture = readPicture(pcFile);

@@ -25,6 +25,7 @@ struct Capture {
     Outcome outcome = Outcome::Failed;
     std::string cardName; // empty when nothing was printed
     std::optional<RgbImage> picture;
+    Answer answer; // the last answer read: Print Screen's, then Get File's
 };
 
 Capture captureScreen(const CaptureParams& params, CommandContext& ctx);

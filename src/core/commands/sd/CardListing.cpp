@@ -71,7 +71,9 @@ std::optional<std::vector<CardFile>> parseListing(const std::string& text)
 CardListing listCard(CommandContext& ctx)
 {
     CardListing listing;
-    listing.outcome = readDirectory(ctx, listing.text);
+    const CommandResult read = readDirectory(ctx, listing.text);
+    listing.outcome = read.outcome;
+    listing.answer = read.answer;
     if (listing.outcome == Outcome::Done)
         listing.files = parseListing(listing.text);
     return listing;

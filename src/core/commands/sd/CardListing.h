@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,13 +8,6 @@
 #include <vector>
 
 namespace tavrel {
-
-// One file of the card as its listing names it.
-struct CardFile {
-    std::string name;
-    std::uint64_t size = 0;
-    bool operator==(const CardFile&) const = default;
-};
 
 // The listing's text as files: one line a file, the name then the size in
 // bytes, separated by blanks or tabs; blank lines are skipped. Nullopt when
@@ -28,6 +21,7 @@ struct CardListing {
     Outcome outcome = Outcome::Failed; // Done when the listing ended with its 0
     std::string text;                  // as it came, "\r\n" between lines
     std::optional<std::vector<CardFile>> files;
+    Answer answer; // ack for a listing that ended with its 0
 };
 CardListing listCard(CommandContext& ctx);
 

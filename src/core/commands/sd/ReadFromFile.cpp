@@ -7,12 +7,14 @@
 
 namespace tavrel {
 
-Outcome readFromFile(const ReadSdParams& params, CommandContext& ctx)
+CommandResult readFromFile(const ReadSdParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     // A negative count would go out as its low byte and ask for something else.
     if (params.bytes < 0 || params.bytes > kSdDataMax) {
         ctx.op.message("Number of bytes must be less than 255");
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     }
     Bytes buf = packetHead('S', 'r');
     buf.push_back(static_cast<std::uint8_t>(params.bytes));
@@ -29,6 +31,7 @@ Outcome readFromFile(const ReadSdParams& params, CommandContext& ctx)
     if (count > 0)
         iBytesRead = ctx.port.read(data.data(), count);
     data.resize(static_cast<std::size_t>(iBytesRead));
+    rec.result().values.bytesRead = data;
 
     ctx.op.setStatus(wrappedByteList("Read data from SD card: ", data) + ": " +
                      std::to_string(iBytesRead) + " bytes read");
@@ -37,9 +40,16 @@ Outcome readFromFile(const ReadSdParams& params, CommandContext& ctx)
     ctx.op.showText("SD Card File Info:",
                     bytesToText(data.data(), static_cast<std::size_t>(end - data.begin())));
 
-    const Outcome reply = outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
-    const bool complete = counted && iBytesRead == count;
-    return complete ? reply : worse(reply, Outcome::Failed);
+    const Answer reply = ReadAnswer(ctx.port, ctx.clock, ctx.op);
+    if (counted && iBytesRead == count)
+        return rec.answered(reply);
+    // The count, the bytes that came and the status byte, if it came.
+    Bytes whole{count};
+    whole.insert(whole.end(), data.begin(), data.end());
+    whole.insert(whole.end(), reply.bytes.begin(), reply.bytes.end());
+    const int got = counted ? static_cast<int>(whole.size()) : 0;
+    rec.result().answer = readAnswer(whole.data(), got, count + 2, -1);
+    return rec.finish(Outcome::Failed);
 }
 
 } // namespace tavrel

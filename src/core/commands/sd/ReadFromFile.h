@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 
@@ -19,6 +19,6 @@ struct ReadSdParams {
 // 255 is refused with "Number of bytes must be less than 255". When fewer
 // bytes arrive than the module announced, the log and the viewer hold those
 // that came and the log counts them.
-Outcome readFromFile(const ReadSdParams& params, CommandContext& ctx);
+CommandResult readFromFile(const ReadSdParams& params, CommandContext& ctx);
 
 } // namespace tavrel

@@ -5,31 +5,37 @@
 
 namespace tavrel {
 
-Outcome showBitmap(const ShowBitmapParams& params, CommandContext& ctx)
+CommandResult showBitmap(const ShowBitmapParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (refuseLongSdName(params.filename, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     Bytes buf = packetHead('S', 'B');
     appendSixteen(buf, textToLong(params.x));
     appendSixteen(buf, textToLong(params.y));
     appendName(buf, params.filename);
-    return sendWrappedAndReply(ctx, "Show Windows Bitmap from SD card: ", buf);
+    return rec.answered(sendWrappedAndReply(ctx, "Show Windows Bitmap from SD card: ", buf));
 }
 
-Outcome runProgram(const SdFileParams& params, CommandContext& ctx)
+CommandResult runProgram(const SdFileParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (refuseLongSdName(params.filename, ctx.op))
-        return Outcome::Refused;
-    return sendWrappedAndReply(
-        ctx, "Run binary program from SD card: ", namedPacket('X', params.filename));
+        return rec.finish(Outcome::Refused);
+    return rec.answered(sendWrappedAndReply(
+        ctx, "Run binary program from SD card: ", namedPacket('X', params.filename)));
 }
 
-Outcome printScreen(const SdFileParams& params, CommandContext& ctx)
+CommandResult printScreen(const SdFileParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     if (refuseLongSdName(params.filename, ctx.op))
-        return Outcome::Refused;
-    return sendWrappedAndReply(
-        ctx, "Print screen to Windows Bmp on SD: ", namedPacket('P', params.filename));
+        return rec.finish(Outcome::Refused);
+    return rec.answered(sendWrappedAndReply(
+        ctx, "Print screen to Windows Bmp on SD: ", namedPacket('P', params.filename)));
 }
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 #include "commands/sd/SdFileCommands.h"
 
 #include <string>
@@ -18,16 +18,16 @@ struct ShowBitmapParams {
 // Show Bitmap (1041): 126, 83, 66 ('~', 'S', 'B'), X and Y as sixteen-bit
 // arguments, name, 0; wrapped log "Show Windows Bitmap from SD card: "; reply.
 // No range check on X and Y; a name over 12 characters is refused.
-Outcome showBitmap(const ShowBitmapParams& params, CommandContext& ctx);
+CommandResult showBitmap(const ShowBitmapParams& params, CommandContext& ctx);
 
 // Run Program from SD (1044): 126, 83, 88 ('~', 'S', 'X'), name, 0; wrapped
 // log "Run binary program from SD card: "; reply.
-Outcome runProgram(const SdFileParams& params, CommandContext& ctx);
+CommandResult runProgram(const SdFileParams& params, CommandContext& ctx);
 
 // Print Screen (1046), once the operator agreed to the long wait: 126, 83, 80
 // ('~', 'S', 'P'), name, 0; wrapped log "Print screen to Windows Bmp on SD: ";
 // the ordinary reply, which does not wait for the module to finish.
-Outcome printScreen(const SdFileParams& params, CommandContext& ctx);
+CommandResult printScreen(const SdFileParams& params, CommandContext& ctx);
 
 // The question the window asks first (Yes/No).
 constexpr const char* kPrintScreenQuestion =

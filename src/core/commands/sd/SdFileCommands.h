@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 #include <string>
@@ -22,25 +22,25 @@ constexpr int kSdDataMax = 255;
 
 // Open File to Write (1047): 126, 83, 87 ('~', 'S', 'W'), name, 0; wrapped log
 // "Open file for writing: "; reply. A name over 12 characters is refused.
-Outcome openFileToWrite(const SdFileParams& params, CommandContext& ctx);
+CommandResult openFileToWrite(const SdFileParams& params, CommandContext& ctx);
 
 // Open File to Read (1048): 126, 83, 82 ('~', 'S', 'R'), name, 0; wrapped log
 // "Open file for reading: "; reply. A name over 12 characters is refused.
-Outcome openFileToRead(const SdFileParams& params, CommandContext& ctx);
+CommandResult openFileToRead(const SdFileParams& params, CommandContext& ctx);
 
 // Write to File (1049): 126, 83, 119 ('~', 'S', 'w'), the count n, then the n
 // text bytes; wrapped log "Write data to SD card: "; reply. More than 255
 // characters are refused with "Number of bytes must be less than 255"; so is
 // a character that would go out as 0.
-Outcome writeToFile(const WriteSdParams& params, CommandContext& ctx);
+CommandResult writeToFile(const WriteSdParams& params, CommandContext& ctx);
 
 // Close File (1051): 126, 83, 67 ('~', 'S', 'C'); wrapped log
 // "Close open file on SD card: "; reply.
-Outcome closeFile(CommandContext& ctx);
+CommandResult closeFile(CommandContext& ctx);
 
 // Erase File (1052): 126, 83, 69 ('~', 'S', 'E'), name, 0; wrapped log
 // "Erase file: "; reply. The name's length is left to the dialog's limit; a
 // character that would go out as 0 is refused.
-Outcome eraseFile(const SdFileParams& params, CommandContext& ctx);
+CommandResult eraseFile(const SdFileParams& params, CommandContext& ctx);
 
 } // namespace tavrel

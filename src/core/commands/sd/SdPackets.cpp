@@ -32,11 +32,11 @@ Bytes namedPacket(char operation, const std::string& name)
     return buf;
 }
 
-Outcome sendWrappedAndReply(CommandContext& ctx, const std::string& label, const Bytes& buf)
+Answer sendWrappedAndReply(CommandContext& ctx, const std::string& label, const Bytes& buf)
 {
     const int iBytesWritten = sendPacket(ctx, buf, false);
     ctx.op.setStatus(wrappedLog(label, buf, iBytesWritten));
-    return outcomeOf(ReadReply(ctx.port, ctx.clock, ctx.op));
+    return ReadAnswer(ctx.port, ctx.clock, ctx.op);
 }
 
 } // namespace tavrel

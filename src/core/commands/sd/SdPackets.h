@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstddef>
 #include <string>
@@ -27,6 +27,6 @@ void appendName(Bytes& buf, const std::string& name);
 // The common ending of the card commands: one write without discarding
 // first, the status window replaced by the wrapped log line under `label`,
 // then the reply reader.
-Outcome sendWrappedAndReply(CommandContext& ctx, const std::string& label, const Bytes& buf);
+Answer sendWrappedAndReply(CommandContext& ctx, const std::string& label, const Bytes& buf);
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "commands/sd/ViewDirectory.h"
 
 #include "commands/Stop.h"
+#include "commands/sd/CardListing.h"
 #include "protocol/Text.h"
 
 namespace tavrel {
@@ -11,17 +12,22 @@ constexpr const char* kViewerTitle = "SD Card File Info:";
 
 } // namespace
 
-Outcome viewDirectory(CommandContext& ctx)
+CommandResult viewDirectory(CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     std::string text;
-    const Outcome outcome = readDirectory(ctx, text);
-    if (outcome == Outcome::Stopped)
-        return outcome;
+    const CommandResult read = readDirectory(ctx, text);
+    rec.result().answer = read.answer;
+    if (read.outcome == Outcome::Stopped)
+        return rec.finish(read.outcome);
+    rec.result().values.listingText = text;
+    rec.result().values.listing = parseListing(text);
     ctx.op.showText(kViewerTitle, text);
-    return outcome;
+    return rec.finish(read.outcome);
 }
 
-Outcome readDirectory(CommandContext& ctx, std::string& text)
+CommandResult readDirectory(CommandContext& ctx, std::string& text)
 {
     const Bytes buf = packetHead('S', 'D');
     const int iBytesWritten = sendPacket(ctx, buf, true);
@@ -46,7 +52,12 @@ Outcome readDirectory(CommandContext& ctx, std::string& text)
     const bool cut = !ended && listing.size() >= kListingMax;
     if (cut)
         text += "\r\n(Listing cut after " + std::to_string(kListingMax) + " bytes.)";
-    return ended ? Outcome::Done : Outcome::Failed;
+    // No status byte follows: the listing ending with its 0 is the acknowledgement.
+    CommandResult result(ended ? Outcome::Done : Outcome::Failed);
+    listing.push_back(0);
+    const int got = static_cast<int>(listing.size()) - (ended ? 0 : 1);
+    result.answer = readAnswer(listing.data(), got, ended ? got : got + 1, -1);
+    return result;
 }
 
 } // namespace tavrel

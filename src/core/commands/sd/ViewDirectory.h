@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstddef>
 #include <string>
@@ -17,10 +17,12 @@ constexpr std::size_t kListingMax = 64 * 1024;
 // empty read, or kListingMax bytes) and shows it in the viewer. No status
 // byte follows the listing. Done only when the listing ended with its 0. A
 // stop while the listing comes ends it with the count received, no viewer.
-Outcome viewDirectory(CommandContext& ctx);
+// The result holds the listing's text and, when it has that form, its files.
+CommandResult viewDirectory(CommandContext& ctx);
 
 // The same up to the viewer: the listing's text into `text`. Stopped (the
-// status already says so) when the operator stopped it.
-Outcome readDirectory(CommandContext& ctx, std::string& text);
+// status already says so) when the operator stopped it. The answer is ack
+// for a listing that ended with its 0, short for one that stopped coming.
+CommandResult readDirectory(CommandContext& ctx, std::string& text);
 
 } // namespace tavrel

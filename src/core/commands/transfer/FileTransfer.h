@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Command.h"
+#include "commands/CommandResult.h"
 
 #include <cstdint>
 #include <string>
@@ -18,14 +18,14 @@ struct TransferParams {
 // marker 0 and the reply reader. The progress bar follows the blocks.
 // Ends with "File transmit complete." only when the final status is 6,
 // otherwise with "File transmit failed.".
-Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx);
+CommandResult sendFileToSd(const TransferParams& params, CommandContext& ctx);
 
 // Get File from SD (1055): the request 126, 83, 70 ('~', 'S', 'F'), name, 0;
 // the module answers 6 and the length (4 bytes), then the data in blocks of
 // min(remaining, 200), each acknowledged by the PC with 6, then a final 6.
 // The data goes to a temporary file beside the chosen one, which takes its
 // place only after that final 6: an abort leaves the chosen file as it was.
-Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx);
+CommandResult getFileFromSd(const TransferParams& params, CommandContext& ctx);
 
 // The data bytes a block holds at most.
 constexpr int kBlockMax = 200;

@@ -44,45 +44,54 @@ Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint3
 
 } // namespace
 
-Outcome getFileFromSd(const TransferParams& params, CommandContext& ctx)
+CommandResult getFileFromSd(const TransferParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     ctx.op.setStatus("Getting file from SD...");
     const std::string name = fileNameOf(params.pcFile);
     if (refuseTransferName(name, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     ReplacingFile part(params.pcFile);
     if (!part.ready()) {
         ctx.op.message("File could not be opened for writing.");
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     }
 
     sendPacket(ctx, namedPacket('F', name), false);
     std::uint8_t value = 0;
-    if (ctx.port.read(&value, 1) != 1 || value != kAck)
-        return aborted(ctx, "Invalid response. Operation aborted.");
-    std::uint8_t size[4] = {};
-    if (ctx.port.read(size, 4) != 4)
-        return aborted(ctx, "Invalid data. Operation aborted.");
+    rec.result().answer = statusAnswer(value, ctx.port.read(&value, 1));
+    if (rec.result().answer.kind != AnswerKind::Ack)
+        return rec.finish(aborted(ctx, "Invalid response. Operation aborted."));
+    std::uint8_t size[5] = {kAck};
+    if (const int got = ctx.port.read(size + 1, 4); got != 4) {
+        rec.result().answer = readAnswer(size, got + 1, 5, 0);
+        return rec.finish(aborted(ctx, "Invalid data. Operation aborted."));
+    }
     const std::uint32_t length =
-        static_cast<std::uint32_t>(size[0]) | (static_cast<std::uint32_t>(size[1]) << 8) |
-        (static_cast<std::uint32_t>(size[2]) << 16) | (static_cast<std::uint32_t>(size[3]) << 24);
+        static_cast<std::uint32_t>(size[1]) | (static_cast<std::uint32_t>(size[2]) << 8) |
+        (static_cast<std::uint32_t>(size[3]) << 16) | (static_cast<std::uint32_t>(size[4]) << 24);
 
     ctx.op.setProgress(0);
     ctx.op.showProgress(true);
     if (const Outcome blocks = receiveBlocks(part, params.pcFile, length, ctx);
         blocks != Outcome::Done)
-        return blocks;
+        return rec.finish(blocks);
     if (!part.close())
-        return aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+        return rec.finish(
+            aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted."));
 
     value = 0;
-    if (ctx.port.read(&value, 1) != 1 || value != kAck)
-        return aborted(ctx, "Invalid response. Operation aborted.");
+    rec.result().answer = statusAnswer(value, ctx.port.read(&value, 1));
+    if (rec.result().answer.kind != AnswerKind::Ack)
+        return rec.finish(aborted(ctx, "Invalid response. Operation aborted."));
     if (!part.commit())
-        return aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted.");
+        return rec.finish(
+            aborted(ctx, "Could not write " + params.pcFile + ". Operation aborted."));
+    rec.result().values.fileSize = length;
     ctx.op.message("File receive complete.");
     ctx.op.showProgress(false);
-    return Outcome::Done;
+    return rec.finish(Outcome::Done);
 }
 
 } // namespace tavrel

@@ -53,12 +53,14 @@ Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t len
 
 } // namespace
 
-Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
+CommandResult sendFileToSd(const TransferParams& params, CommandContext& outer)
 {
+    ResultRecorder rec(outer);
+    CommandContext& ctx = rec.ctx();
     ctx.op.setStatus("Sending file to SD...");
     const std::string name = fileNameOf(params.pcFile);
     if (refuseTransferName(name, ctx.op))
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     const std::filesystem::path path = localPath(params.pcFile);
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);
@@ -66,11 +68,11 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
     FileHandle file = regular && !ec ? openLocal(path, "rb") : nullptr;
     if (!file) {
         ctx.op.message("File could not be opened.");
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     }
     if (size >= kLengthLimit) {
         ctx.op.message("File too large to transfer.");
-        return Outcome::Refused;
+        return rec.finish(Outcome::Refused);
     }
 
     const auto length = static_cast<std::uint32_t>(size);
@@ -78,22 +80,26 @@ Outcome sendFileToSd(const TransferParams& params, CommandContext& ctx)
     for (int shift = 0; shift < 32; shift += 8)
         buf.push_back(static_cast<std::uint8_t>((length >> shift) & 255));
     sendPacket(ctx, buf, false);
-    if (!acknowledged(ctx))
-        return aborted(ctx, "Invalid response. Operation aborted.");
+    std::uint8_t value = 0;
+    rec.result().answer = statusAnswer(value, ctx.port.read(&value, 1));
+    if (rec.result().answer.kind != AnswerKind::Ack)
+        return rec.finish(aborted(ctx, "Invalid response. Operation aborted."));
 
     ctx.op.setProgress(0);
     ctx.op.showProgress(true);
     if (const Outcome blocks = sendBlocks(file.get(), params.pcFile, length, ctx);
         blocks != Outcome::Done)
-        return blocks;
+        return rec.finish(blocks);
     file.reset();
     sendPacket(ctx, Bytes{0}, false);
 
-    const Reply reply = ReadReply(ctx.port, ctx.clock, ctx.op);
-    ctx.op.message(reply == Reply::Acknowledged ? "File transmit complete."
-                                                : "File transmit failed.");
+    const Answer reply = ReadAnswer(ctx.port, ctx.clock, ctx.op);
+    if (reply.kind == AnswerKind::Ack)
+        rec.result().values.fileSize = length;
+    ctx.op.message(reply.kind == AnswerKind::Ack ? "File transmit complete."
+                                                 : "File transmit failed.");
     ctx.op.showProgress(false);
-    return outcomeOf(reply);
+    return rec.answered(reply);
 }
 
 } // namespace tavrel
