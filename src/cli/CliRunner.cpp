@@ -90,6 +90,8 @@ std::string CliRunner::helpText()
         "                emulator when none runs), such as --print-screen-ms=0;\n"
         "                repeatable; TAVREL_EMULATOR_OPTIONS gives them too\n"
         "  --fail-fast   a script stops at its first failure of any kind\n"
+        "  --serve       one port for a session: JSON requests on standard input, one\n"
+        "                answer a line on standard output (docs/CLI.md)\n"
         "  -V, --version print the version and exit\n"
         "  --help        show this text\n"
         "\nCommands:\n";
