@@ -571,8 +571,10 @@ int CliRunner::runSessionCommand(const std::vector<std::string>& words)
 
 int CliRunner::run(const std::vector<std::string>& argv)
 {
-    if (std::vector<std::string> options; serveAsked(argv, options))
-        return serveRequests(*this, options, std::cin, m_op);
+    std::vector<std::string> options;
+    if (const ServeAsk serve = serveAsked(argv, options); serve != ServeAsk::No)
+        return serve == ServeAsk::Yes ? serveRequests(*this, options, std::cin, m_op)
+                                      : refuseServe(m_op);
     int status = runArguments(argv);
     if (status != kExitUsage && stopsignal::received() == 0 && traceFailed())
         status = kExitUsage; // what was still buffered could not be written

@@ -25,11 +25,11 @@ std::string withId(const std::string& id, const std::string& object)
 
 } // namespace
 
-bool serveAsked(const std::vector<std::string>& argv, std::vector<std::string>& options)
+ServeAsk serveAsked(const std::vector<std::string>& argv, std::vector<std::string>& options)
 {
     bool asked = false;
     bool command = false; // a command word: what follows is its own
-    bool script = false;
+    bool others = false;  // a command word, --script or --junit
     options.clear();
     for (std::size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -41,16 +41,24 @@ bool serveAsked(const std::vector<std::string>& argv, std::vector<std::string>& 
         if (command)
             continue;
         if (std::find(kValued.begin(), kValued.end(), a) != kValued.end()) {
-            script = script || a == "--script";
+            others = others || a == "--script" || a == "--junit";
             if (i + 1 < argv.size())
                 options.push_back(argv[++i]);
         } else if (a.rfind("--", 0) != 0 || a == "--") {
             command = true; // --serve after the command word is its argument
+            others = true;
         }
     }
-    if (asked && (command || script))
-        options = {"--serve-with-command"};
-    return asked;
+    return !asked ? ServeAsk::No : others ? ServeAsk::WithOthers : ServeAsk::Yes;
+}
+
+int refuseServe(TextOperator& op)
+{
+    const std::string text = "--serve takes its commands from standard input: give no command, "
+                             "no --script and no --junit";
+    op.error("tavrel-cli: " + text);
+    op.printLine(serveError("null", text, kExitUsage));
+    return kExitUsage;
 }
 
 std::string serveError(const std::string& id, const std::string& error, int exit)
@@ -62,13 +70,6 @@ std::string serveError(const std::string& id, const std::string& error, int exit
 int serveRequests(CliRunner& runner, const std::vector<std::string>& options, std::istream& in,
                   TextOperator& op)
 {
-    if (options == std::vector<std::string>{"--serve-with-command"}) {
-        const std::string text = "--serve takes its commands from standard input: give no "
-                                 "command and no --script";
-        op.error("tavrel-cli: " + text);
-        op.printLine(serveError("null", text, kExitUsage));
-        return kExitUsage;
-    }
     stopsignal::endInputOnStop();
     const int opened = runner.openSession(options);
     if (opened != kExitOk) {

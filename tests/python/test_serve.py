@@ -86,9 +86,12 @@ def test_a_hang_up_answers_every_later_request_with_exit_4(tcp_emulator):
     assert all(e == 0 for e in exits[:first_closed])
 
 
-@pytest.mark.parametrize("words", [["--serve", "clear-screen"], ["--script", "-", "--serve"]])
-def test_serve_takes_no_command_and_no_script(words):
+@pytest.mark.parametrize("words", [["--serve", "clear-screen"], ["--script", "-", "--serve"],
+                                   ["--serve", "--junit", "report.xml"]])
+def test_serve_takes_no_command_no_script_and_no_junit(words, tmp_path):
     run = subprocess.run([CLI, "--port", "emulator:new", *words], input="", capture_output=True,
-                         text=True, timeout=30)
+                         text=True, timeout=30, cwd=tmp_path)
     assert run.returncode == 1
     assert "--serve" in run.stderr
+    assert json.loads(run.stdout)["exit"] == 1
+    assert not (tmp_path / "report.xml").exists()
