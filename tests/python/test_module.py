@@ -141,9 +141,8 @@ FAULTS = [
 
 
 @pytest.mark.parametrize("fault,error,answer,status", FAULTS, ids=[f[0] for f in FAULTS])
-def test_module_faults_raise_with_the_answer(tcp_emulator, fault, error, answer, status):
-    emulator = tcp_emulator("--fault", fault)
-    with tavrel.open(emulator.port) as m:
+def test_module_faults_raise_with_the_answer(fault, error, answer, status):
+    with tavrel.open("emulator:new", emulator_options=["--fault " + fault]) as m:
         with pytest.raises(error) as raised:
             m.clear_screen()
     result = raised.value.result
