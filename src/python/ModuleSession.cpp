@@ -8,13 +8,14 @@ bool HostedOperator::stopRequested()
 {
     if (!m_stopped && m_stopAsked && m_stopAsked())
         m_stopped = true;
-    return m_stopped || TextOperator::stopRequested();
+    return m_stopped || m_stopRequest || TextOperator::stopRequested();
 }
 
 bool HostedOperator::takeStop()
 {
     const bool stopped = m_stopped;
     m_stopped = false;
+    m_stopRequest = false;
     return stopped;
 }
 
@@ -63,6 +64,7 @@ SessionReply ModuleSession::run(const std::vector<std::string>& words)
     if (!m_runner)
         return {1, {}, "the module's port is closed"};
     SessionReply reply;
+    m_op.takeStop(); // a stop asked between commands is for none of them
     reply.exit = m_runner->runSessionCommand(words);
     reply.json = m_runner->lastResult();
     reply.errors = drain(m_err);

@@ -4,6 +4,7 @@
 #include "TextOperator.h"
 #include "serial/Clock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -34,10 +35,13 @@ public:
     bool stopRequested() override;
     // Whether the host asked to stop since the last call; forgets it.
     bool takeStop();
+    // Asks the running command to stop, from any thread.
+    void requestStop() { m_stopRequest = true; }
 
 private:
     std::function<bool()> m_stopAsked;
     bool m_stopped = false;
+    std::atomic<bool> m_stopRequest{false}; // requestStop: not the interpreter's Ctrl-C
 };
 
 // One port for many commands, run one at a time (calls from several threads
@@ -56,6 +60,8 @@ public:
     // The opening's result: exit 0, or the reason the port could not be had.
     const SessionReply& opened() const { return m_opened; }
     SessionReply run(const std::vector<std::string>& words);
+    // Asks the running command, if any, to stop at its next row or block.
+    void stop() { m_op.requestStop(); }
     // Closes the port as Close Port does; later commands are refused.
     void close();
     bool isOpen() const;

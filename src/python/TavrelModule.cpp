@@ -61,6 +61,8 @@ PYBIND11_MODULE(_tavrel, m)
                 return replyTuple(reply);
             },
             py::arg("words"))
+        .def("stop", &tavrel::ModuleSession::stop,
+             "Asks the running command to stop at its next row or block (from any thread)")
         .def("close",
              [](tavrel::ModuleSession& s) {
                  const py::gil_scoped_release nogil;

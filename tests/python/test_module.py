@@ -78,6 +78,19 @@ def test_reading_commands_give_their_values(tavrel_module, tmp_path, reading):
     assert result.ms >= 0 and result.started
 
 
+def test_monitor_gives_its_samples_as_they_come_and_stops_when_left(tavrel_module):
+    tavrel_module.emulator_set_adc(1, 321)
+    rows = list(tavrel_module.monitor(adc=(1,), pins=True, count=3))
+    assert [row["adc1"] for row in rows] == [321] * 3
+    assert all(row["p16"] == 0 for row in rows)
+    started = time.monotonic()
+    for taken, row in enumerate(tavrel_module.monitor(adc=(1,), interval=10, seconds=30)):
+        if taken == 2:
+            break
+    assert time.monotonic() - started < 5, "the monitor went on after the loop was left"
+    assert tavrel_module.adc(1) == 321
+
+
 def test_a_value_carries_its_result(tavrel_module):
     value = tavrel_module.adc(1)
     assert isinstance(value, int) and value == 512

@@ -262,8 +262,9 @@ class Module:
         return result.with_value(dict, {int(pin): level for pin, level in pins.items()})
 
     def monitor(self, adc=(), pins=False, interval=0, count=None, seconds=None):
-        """Samples as monitor takes them: an iterator of dicts (time, seconds,
-        adc0..., p16...; None for a failed read), once the command has ended."""
+        """The samples as monitor takes them: an iterator of dicts (time,
+        seconds, adc0..., p16...; None for a failed read). The Module runs no
+        other command meanwhile; leaving the loop early stops the monitor."""
         from ._monitor import monitor_samples
         return monitor_samples(self, adc, pins, interval, count, seconds)
 
