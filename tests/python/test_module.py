@@ -227,18 +227,25 @@ def test_ctrl_c_stops_display_image_and_the_next_command_is_acknowledged(tcp_emu
     emulator = tcp_emulator("--baud", "115200")  # paced: a whole screen takes 13 s
     trace = tmp_path / "trace.txt"
     with tavrel.open(emulator.port, trace=trace) as m:
-        timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
-        started = time.monotonic()
+        opened = time.monotonic()  # the trace's times count from a moment just before
+        signalled = []
+
+        def interrupt():
+            signalled.append(time.monotonic())
+            os.kill(os.getpid(), signal.SIGINT)
+
+        timer = threading.Timer(0.5, interrupt)
         timer.start()
         with pytest.raises(KeyboardInterrupt):
             m.display_image(PICTURE, fit=(320, 240))
-        ended = time.monotonic() - started
+        ended = time.monotonic()
         timer.join()
-        sent = _sent_times(trace)
         # The picture stops at the next row (55 ms of line each); the line is
-        # then left to go quiet before the command ends.
-        assert sent[-1] - sent[0] < 0.5 + 0.2, "rows were sent %.2f s" % (sent[-1] - sent[0])
-        assert ended < 0.5 + 1.5, "the command ended %.2f s after it started" % ended
+        # then left to go quiet (1.1 s) before the command ends.
+        last_row = opened + _sent_times(trace)[-1]
+        assert last_row - signalled[0] < 0.25, "rows went on %.2f s" % (last_row - signalled[0])
+        assert ended - signalled[0] < 2, "the command ended %.2f s after Ctrl-C" % (
+            ended - signalled[0])
         assert m.clear_screen().status == 6
 
 
