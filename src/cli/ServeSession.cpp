@@ -6,6 +6,7 @@
 #include "StopSignal.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrel {
 
@@ -88,6 +89,8 @@ int serveRequests(CliRunner& runner, const std::vector<std::string>& options, st
         if (read == ScriptLine::Unreadable)
             return kExitUsage;
         if (read == ScriptLine::TooLong) {
+            // The rest of the line is dropped unread: one answer a request.
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             op.printLine(serveError(
                 "null", "the line is longer than " + std::to_string(kMaxScriptLine) + " bytes",
                 kExitRefused));

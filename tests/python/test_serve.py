@@ -63,6 +63,14 @@ def test_quit_ends_the_session_and_what_follows_is_not_run():
     assert [a["id"] for a in answers] == [1]
 
 
+def test_a_line_too_long_gets_one_answer_and_the_session_goes_on():
+    long_line = request(1, "print-text", 0, 0, "x" * (1024 * 1024 + 10))
+    status, answers, _ = serve([long_line, request(2, "clear-screen")], "--port", "emulator:new")
+    assert status == 0
+    assert [(a["id"], a["exit"]) for a in answers] == [(None, 2), (2, 0)]
+    assert "longer than" in answers[0]["error"]
+
+
 def test_the_end_of_input_ends_the_session():
     status, answers, _ = serve([], "--port", "emulator:new")
     assert (status, answers) == (0, [])
