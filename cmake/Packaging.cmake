@@ -50,6 +50,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # Depends: from the programs' libraries
+    if(TARGET tavrel_python) # its extension is for the Python it was built with
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAVREL_PYTHON_DEPENDS}")
+    endif()
 endif()
 
 include(CPack)

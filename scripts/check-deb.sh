@@ -55,12 +55,27 @@ out=$(cd "$work" && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 grep -q "> Command Acknowledged" <<<"$out" || fail "clear-screen was not acknowledged: $out"
 echo "-- /usr/bin/tavrel-cli --port emulator:new clear-screen: acknowledged"
 
+# The Python package from the system's Python alone, then the rig of
+# docs/PYTHON.md (pytest finds the installed plugin by itself).
+seen=$(cd "$work" && env -u PYTHONPATH -u TAVREL_EMULATOR_DIR /usr/bin/python3 -c \
+    'import tavrel; print(tavrel.__file__, tavrel.__version__)') || fail "the system Python cannot import tavrel"
+[ "$seen" = "/usr/lib/python3/dist-packages/tavrel/__init__.py $version" ] ||
+    fail "import tavrel found '$seen'"
+echo "-- /usr/bin/python3: import tavrel: $seen"
+rig=$(realpath "$(dirname "$0")/../tests/python/rig")
+(cd "$work" && env -u DISPLAY -u PYTHONPATH -u TAVREL_EMULATOR_DIR HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/run" /usr/bin/python3 -m pytest -q -p no:cacheprovider "$rig") ||
+    fail "the pytest rig failed against the installed package"
+echo "-- the pytest rig passed against emulator:new with the installed package"
+
 desktop-file-validate /usr/share/applications/tavrel-interface.desktop ||
     fail "the installed desktop entry does not validate"
 for f in /usr/share/man/man1/tavrel-{interface,cli,emulator}.1.gz \
     /usr/share/icons/hicolor/{16x16,48x48,256x256}/apps/tavrel-interface.png \
     /usr/share/icons/hicolor/scalable/apps/tavrel-interface.svg \
-    /usr/share/bash-completion/completions/tavrel-cli /usr/share/doc/tavrel/copyright; do
+    /usr/share/bash-completion/completions/tavrel-cli /usr/share/doc/tavrel/copyright \
+    /usr/share/doc/tavrel/docs/PYTHON.md \
+    /usr/lib/python3/dist-packages/tavrel-"$version".dist-info/entry_points.txt; do
     grep -qx "$f" "$work/files" || fail "the package does not install $f"
 done
 echo "-- desktop entry valid; man pages, icons, completion and copyright installed"

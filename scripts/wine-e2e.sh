@@ -142,6 +142,25 @@ out=$(cli sd-get "$(win_path "$work/back/DATA.BIN")") && status=0 || status=$?
 [ "$status" -eq 0 ] && cmp -s "$work/pc/DATA.BIN" "$work/back/DATA.BIN"
 check "Get File of 100 KB comes back byte for byte" $?
 
+# tavrel-cli.exe --serve: JSON requests on its standard input through a pipe,
+# each answered by one line with its id; a malformed line gets an error and
+# the session goes on; the end of input ends it with 0.
+serve_in='{"id": 1, "command": "adc", "args": ["1"]}
+not json
+{"id": "two", "command": "draw-line", "args": [0, 0, 999, 0]}
+{"id": 3, "command": "read-pixel", "args": [300, 100]}'
+out=$(printf '%s\n' "$serve_in" | timeout 120 wine "$windows_bin/tavrel-cli.exe" --port COM5 --serve 2>/dev/null |
+    tr -d '\r') && status=0 || status=$?
+echo "$out"
+[ "$status" -eq 0 ] && python3 -c '
+import json, sys
+answers = [json.loads(line) for line in sys.stdin.read().splitlines()]
+assert [(a["id"], a["exit"]) for a in answers] == [(1, 0), (None, 2), ("two", 2), (3, 0)], answers
+assert answers[0]["answer"] == "ack" and answers[0]["values"]["channel"] == 1
+assert answers[3]["values"] == {"r": 0, "g": 0, "b": 255}, answers[3]
+' <<<"$out"
+check "tavrel-cli.exe --serve answers each request on its pipe with its id" $?
+
 # A COM port whose line hangs up in the middle of a transfer: the abort
 # message, then one line saying the line closed at the far end (after it only
 # the note naming the script's line); the script ends there with 4 (the next

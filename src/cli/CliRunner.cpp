@@ -5,6 +5,7 @@
 #include "FileReadBuffer.h"
 #include "RefusalDetail.h"
 #include "ScriptWords.h"
+#include "ServeSession.h"
 #include "StopSignal.h"
 #include "Version.h"
 #include "emulatorlink/EmulatorPort.h"
@@ -95,6 +96,8 @@ std::string CliRunner::helpText()
         "                emulator when none runs), such as --print-screen-ms=0 or\n"
         "                \"--fault nak\"; repeatable; TAVREL_EMULATOR_OPTIONS gives them too\n"
         "  --fail-fast   a script stops at its first failure of any kind\n"
+        "  --serve       one port for a session: JSON requests on standard input, one\n"
+        "                answer a line on standard output (docs/CLI.md)\n"
         "  -V, --version print the version and exit (-v too)\n"
         "  --help        show this text\n"
         "\nCommands:\n";
@@ -388,6 +391,13 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
         std::istream in(&buffer);
         return runScript(in, script);
     }
+    if (m_session && words.empty()) { // the session's port, opened now
+        markStart();
+        if (ensurePort())
+            return kExitOk;
+        printRefusal(std::nullopt, {}, TextOperator::lines(m_op.record().status), kExitUsage);
+        return kExitUsage;
+    }
     if (words.empty())
         return refuseRun("no command given (see --help)", kExitUsage);
     for (const std::string& word : words)
@@ -396,8 +406,41 @@ int CliRunner::runArguments(const std::vector<std::string>& argv)
     return stopsignal::received() != 0 ? stopsignal::exitStatus() : status;
 }
 
+int CliRunner::openSession(const std::vector<std::string>& options)
+{
+    m_session = true;
+    m_json = true;
+    return runArguments(options);
+}
+
+int CliRunner::runSessionCommand(const std::vector<std::string>& words)
+{
+    m_lastResult.clear();
+    m_line = 0;
+    m_lineText.clear();
+    for (const std::string& word : words)
+        m_lineText += (m_lineText.empty() ? "" : " ") + word;
+    if (words.empty())
+        return kExitRefused;
+    if (m_lineClosed) { // nothing more can be sent: every later command says so
+        m_op.beginCommand();
+        markStart();
+        ResultLine r = startedLine(words[0], {words.begin() + 1, words.end()}, kExitClosed);
+        r.messages.emplace_back(kClosedAtFarEnd);
+        printResult(r);
+        return kExitClosed;
+    }
+    const int exit = runWords(words, true);
+    m_lineClosed = exit == kExitClosed;
+    return exit;
+}
+
 int CliRunner::run(const std::vector<std::string>& argv)
 {
+    std::vector<std::string> options;
+    if (const ServeAsk serve = serveAsked(argv, options); serve != ServeAsk::No)
+        return serve == ServeAsk::Yes ? serveRequests(*this, options, std::cin, m_op)
+                                      : refuseServe(m_op);
     int status = runArguments(argv);
     if (status != kExitUsage && stopsignal::received() == 0 && traceFailed())
         status = kExitUsage; // what was still buffered could not be written

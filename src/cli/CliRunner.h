@@ -36,6 +36,13 @@ public:
     ~CliRunner();
 
     int run(const std::vector<std::string>& argv);
+    // A session (tavrel-cli --serve, the Python package): the run's options
+    // without a command, the port opened at once; then one command at a time,
+    // each with its JSON object. 0 when the port is open, else the exit status.
+    int openSession(const std::vector<std::string>& options);
+    int runSessionCommand(const std::vector<std::string>& words);
+    // The JSON object of the last command run (empty before the first).
+    const std::string& lastResult() const { return m_lastResult; }
     // How to open ports when the run gives options for the emulator it
     // starts (--emulator-option, TAVREL_EMULATOR_OPTIONS); without it such
     // options are refused.
@@ -112,6 +119,9 @@ private:
     std::int64_t m_startedMs = 0;   // the same on the run's clock
     long long m_sent = 0;           // bytes written on the port, all commands
     int m_commandCount = 0;
+    bool m_session = false;    // openSession: no command comes with the options
+    bool m_lineClosed = false; // a session's line was closed at the far end
+    std::string m_lastResult;  // the last command's JSON object
     int m_failedCount = 0;
 };
 

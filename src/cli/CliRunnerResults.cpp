@@ -59,8 +59,9 @@ ResultLine CliRunner::startedLine(const std::optional<std::string>& command,
 
 void CliRunner::printResult(const ResultLine& line)
 {
-    if (m_json)
-        m_op.printLine(resultJson(line));
+    m_lastResult = resultJson(line);
+    if (m_json && !m_session) // a session's caller gives the object its own way
+        m_op.printLine(m_lastResult);
     if (!m_junitPath.empty())
         m_junit.add(line, m_lineText);
 }

@@ -39,7 +39,7 @@ std::unique_ptr<EmulatorPort> EmulatorPort::open(const std::string& portText,
                                                  OpenError& error, const std::string& beside,
                                                  const std::vector<std::string>& options)
 {
-    const std::string folder = ownExecutableFolder();
+    const std::string folder = helperFolder();
     if (folder.empty()) {
         error = {OpenStep::Create,
                  std::string(kCannotStart) + "the console's own folder is unknown."};

@@ -9,4 +9,10 @@ namespace tavrel {
 // Empty when the platform cannot tell.
 std::string ownExecutableFolder();
 
+// The folder the helpers are taken from: the running program's own, unless a
+// host that is not one of the programs (the Python module, whose program is
+// the interpreter) names another with setHelperFolder.
+std::string helperFolder();
+void setHelperFolder(const std::string& folder);
+
 } // namespace tavrel
