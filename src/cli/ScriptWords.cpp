@@ -127,8 +127,8 @@ std::optional<std::vector<std::string>> scriptWords(const std::string& line)
 bool namesPcFiles(const std::string& command)
 {
     static const std::set<std::string> kCommands = {
-        "display-image",       "save-bmp", "save-data", "capture",
-        "emulator-screenshot", "sd-send",  "sd-get",    "monitor"};
+        "display-image", "save-bmp",      "save-data", "capture", "emulator-screenshot",
+        "emulator-set",  "emulator-stop", "sd-send",   "sd-get",  "monitor"};
     return kCommands.count(command) != 0;
 }
 
