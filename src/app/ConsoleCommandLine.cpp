@@ -22,7 +22,7 @@ Options define(QCommandLineParser& parser)
         QCommandLineOption(QStringLiteral("port"),
                            QStringLiteral("The port text to start with: %1, "
                                           "socket://HOST:PORT, rfc2217://HOST:PORT, emulator or "
-                                           "emulator:new "
+                                          "emulator:new "
                                           "(default: %2).")
                                .arg(QLatin1String(SerialLink::kDevicePortKind),
                                     QLatin1String(SerialLink::kDefaultPort)),
