@@ -20,15 +20,34 @@ end_windows_emulators() {
 
 # tavrel-cli.exe finds no emulator on the "emulator" port: it starts
 # tavrel-emulator.exe from its own folder, whose card is the user's own. Its
-# output goes to a file: under Wine the emulator it leaves running holds the
-# pipes of the shell that started it open.
+# output is read through a pipe, as a rig reads it: the emulator it leaves
+# running holds none of the run's handles, so the pipe ends when the run does
+# (at most 60 s here; then the emulator is ended so the reader ends too).
+# Standard error goes to a file: Wine hands every process it starts the Unix
+# standard error of its starter, whatever the Windows handles say.
 rm -f "$link_file"
 rm -rf "$link_folder/card"
-timeout 120 wine "$windows_bin/tavrel-cli.exe" --port emulator \
-    --script "$(win_path "$work/draw-user.txt")" </dev/null >"$work/cli.out" 2>&1 &&
-    status=0 || status=$?
-tr -d '\r' <"$work/cli.out" | tail -n 2
-[ "$status" -eq 0 ] && [ -s "$link_file" ] && [ "$(windows_emulators)" -eq 1 ] &&
+{
+    timeout 120 wine "$windows_bin/tavrel-cli.exe" --port emulator \
+        --script "$(win_path "$work/draw-user.txt")" </dev/null 2>"$work/cli.err"
+    echo "exit=$?"
+} | cat >"$work/cli.out" &
+reader_pid=$!
+pipe_ended=1
+for _ in $(seq 600); do
+    if ! kill -0 "$reader_pid" 2>/dev/null; then
+        pipe_ended=0
+        break
+    fi
+    sleep 0.1
+done
+[ "$pipe_ended" -eq 0 ] || end_windows_emulators
+wait "$reader_pid" 2>/dev/null || true
+status=$(sed -n 's/^exit=//p' "$work/cli.out" | tr -d '\r')
+tr -d '\r' <"$work/cli.out" | tail -n 3
+[ "$pipe_ended" -eq 0 ]
+check "a first run's output read through a pipe ends with the run, though it started tavrel-emulator.exe" $?
+[ "$status" = 0 ] && [ -s "$link_file" ] && [ "$(windows_emulators)" -eq 1 ] &&
     [ -d "$link_folder/card" ]
 check "tavrel-cli.exe on the emulator port starts tavrel-emulator.exe, on the user's card" $?
 out=$(cli_on emulator read-pixel 40 30) && status=0 || status=$?
@@ -53,8 +72,9 @@ done
     [ "$(windows_emulators)" -eq 0 ]
 check "tavrel-cli.exe emulator-stop ends the emulator and removes its link files" $?
 out=$(cli_on emulator emulator-stop) && status=0 || status=$?
-[ "$status" -eq 1 ] && [ "$(windows_emulators)" -eq 0 ]
-check "emulator-stop with no emulator running exits 1 and starts none" $?
+[ "$status" -eq 0 ] && echo "$out" | grep -q "> No module emulator was running" &&
+    [ "$(windows_emulators)" -eq 0 ]
+check "emulator-stop with no emulator running exits 0, says so and starts none" $?
 # A module of one run (emulator:new) is asked to end through its desk when the
 # run ends, so its own card and link folders go with it.
 temp_dir=$(winepath -u "$(wine cmd /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')")
