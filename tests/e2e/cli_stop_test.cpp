@@ -90,8 +90,21 @@ TEST_P(CliStopE2E, sdGetInterruptedLeavesTheTargetAndNoTemporaryFile)
     const pid_t cli =
         spawnQuiet({TAVREL_CLI, "--port", emu.ptyPath(), "--trace", trace, "sd-get", target});
     ASSERT_GT(cli, 0);
-    // The transfer is under way once its temporary file is beside the target.
-    const bool started = waitFor([&] { return pc.names().size() == 2; }, 15000);
+    // The transfer is under way once its temporary file is beside the target
+    // and the module has said the file's size (a stop ends even the wait for
+    // that answer at once, so the signal waits for it).
+    const auto traced = [&trace] {
+        std::ifstream now(trace);
+        std::stringstream text;
+        text << now.rdbuf();
+        return text.str();
+    };
+    const bool started = waitFor(
+        [&] {
+            return pc.names().size() == 2 &&
+                   traced().find(" RX 40 9C 00 00   ") != std::string::npos;
+        },
+        15000);
     ::kill(cli, GetParam().signal);
     const int status = waitExit(cli, 15000);
     ASSERT_TRUE(started);
