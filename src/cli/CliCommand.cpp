@@ -3,6 +3,7 @@
 #include "CardCli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace tavrel {
@@ -124,13 +125,39 @@ std::string unknownCommandText(const std::string& word)
            (near.empty() ? "" : "; did you mean " + near + "?") + " (see --help)";
 }
 
+namespace {
+
+// " (did you mean --solid?)" for an option of `command` near `option`, as
+// its usage names its options; empty when none is near.
+std::string commandOptionHint(const std::string& option, const std::string& command)
+{
+    std::vector<std::string> options;
+    for (const CliCommand& c : allCommands()) {
+        if (c.name != command)
+            continue;
+        for (std::size_t at = c.usage.find("--"); at != std::string::npos;
+             at = c.usage.find("--", at + 2)) {
+            std::size_t end = at + 2;
+            while (end < c.usage.size() &&
+                   (std::isalnum(static_cast<unsigned char>(c.usage[end])) || c.usage[end] == '-'))
+                ++end;
+            if (end > at + 2)
+                options.push_back(c.usage.substr(at, end - at));
+        }
+    }
+    const std::string near = closestWord(option, options);
+    return near.empty() ? std::string() : " (did you mean " + near + "?)";
+}
+
+} // namespace
+
 std::string unknownOptionText(const std::string& word, const std::string& command)
 {
     const std::string name = word.substr(0, word.find('='));
     if (std::find(kGlobalOptions.begin(), kGlobalOptions.end(), name) != kGlobalOptions.end())
         return word + " is an option of tavrel-cli itself: give it before the command word " +
                command;
-    return "unknown option '" + word + "' for " + command +
+    return "unknown option '" + word + "' for " + command + commandOptionHint(name, command) +
            "; use -- before a value that starts with -";
 }
 

@@ -380,6 +380,15 @@ TEST(CliWords, AMistypedCommandIsAnsweredWithTheNearestOne)
     EXPECT_EQ(closestWord("zzz", names), "");
     EXPECT_EQ(unknownCommandText("--jsno"),
               "unknown option '--jsno'; did you mean --json? (see --help)");
+    // A command's own options, as its usage names them.
+    EXPECT_EQ(unknownOptionText("--soild", "draw-circle"),
+              "unknown option '--soild' for draw-circle (did you mean --solid?); use -- before a "
+              "value that starts with -");
+    EXPECT_EQ(unknownOptionText("--dpeth=16", "display-image"),
+              "unknown option '--dpeth=16' for display-image (did you mean --depth?); use -- "
+              "before a value that starts with -");
+    EXPECT_EQ(unknownOptionText("--xyzzy", "draw-circle"),
+              "unknown option '--xyzzy' for draw-circle; use -- before a value that starts with -");
 }
 
 } // namespace tavrel::test
