@@ -86,9 +86,9 @@ def load_redirector(path):
         print("the example rfc2217_server.py is not installed; serving with PortManager",
               file=sys.stderr)
         return PortManagerRedirector
-    spec = importlib.util.spec_from_file_location("rfc2217_example", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("rfc2217_example", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.Redirector
 
 
