@@ -97,10 +97,17 @@ std::unique_ptr<EmulatorControl> reachDesk(CliEnv& env, Outcome& refusal, std::s
         return nullptr;
     }
     std::string why;
-    link = env.emulatorLink ? env.emulatorLink(why, start) : std::string();
-    how = EmulatorControl::Reach::Failed;
-    std::unique_ptr<EmulatorControl> desk =
-        link.empty() ? nullptr : EmulatorControl::reach(link, env.ctx.clock, how, why);
+    const auto reachAt = [&](bool starting) -> std::unique_ptr<EmulatorControl> {
+        why.clear();
+        link = env.emulatorLink ? env.emulatorLink(why, starting) : std::string();
+        how = EmulatorControl::Reach::Failed;
+        return link.empty() ? nullptr : EmulatorControl::reach(link, env.ctx.clock, how, why);
+    };
+    // A running emulator's desk is reached without its line, which a console
+    // may hold; only when none runs is one started, by opening the port.
+    std::unique_ptr<EmulatorControl> desk = reachAt(false);
+    if (!desk && how == EmulatorControl::Reach::Absent && start)
+        desk = reachAt(true);
     if (desk)
         return desk;
     if (how == EmulatorControl::Reach::Absent)
