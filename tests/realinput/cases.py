@@ -187,13 +187,32 @@ def status_during_upload(desktop, bin_dir):
 
 
 # --- a line that ends -----------------------------------------------------
+def close_emulator_window(desktop, emulator):
+    """Closes the emulator's window as an operator does: it is made active
+    (waited for: on a busy machine the window manager may lag behind), then
+    alt+F4 is pressed, again if the window is still there and active."""
+    def emulator_active():
+        active = desktop.active_window()
+        return active is not None and int(active) == int(emulator)
+
+    def gone():
+        return not desktop.windows_named(re.escape(EMULATOR_TITLE))
+
+    for _ in range(3):
+        desktop.xdotool("windowactivate", "--sync", emulator)
+        wait_for("the emulator's window is active", emulator_active, 5)
+        desktop.key("alt+F4")
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and not gone():
+            time.sleep(0.1)
+        if gone() or not emulator_active():
+            break
+    wait_for("the emulator's window closes", gone, 10)
+
+
 def emulator_closed(desktop, bin_dir):
     console, _ = opened(desktop, bin_dir, line_rate=False)
-    emulator = console.emulator_wid()
-    desktop.xdotool("windowactivate", "--sync", emulator)
-    desktop.key("alt+F4")
-    wait_for("the emulator's window closes", lambda: not desktop.windows_named(
-        re.escape(EMULATOR_TITLE)), 10)
+    close_emulator_window(desktop, console.emulator_wid())
     console.press("Clear Screen")
     console.wait_status("Clear Screen answers",
                         lambda t: (t.startswith(CLEAR_SCREEN_LOG) and "\n" in t) or
@@ -387,11 +406,7 @@ def emulator_closed_while_idle(desktop, bin_dir):
     """The emulator closed while nothing runs: within 2 s the port shows
     "(not open)" and the status window says the line closed, once."""
     console, _ = opened(desktop, bin_dir, line_rate=False)
-    emulator = console.emulator_wid()
-    desktop.xdotool("windowactivate", "--sync", emulator)
-    desktop.key("alt+F4")
-    wait_for("the emulator's window closes", lambda: not desktop.windows_named(
-        re.escape(EMULATOR_TITLE)), 10)
+    close_emulator_window(desktop, console.emulator_wid())
     wait_for('the port shown "(not open)"', lambda: tree.find(console.window, "(not open)"), 2)
     console.wait_status("the console says the line closed",
                         lambda t: t.count(LINE_CLOSED_TEXT) == 1, 1)
