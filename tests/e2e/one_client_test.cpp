@@ -209,11 +209,15 @@ TEST(OneClientE2E, onTheLocalLinkAClientThatNeverSaysItsHelloDoesNotHoldIt)
     starter.reset(); // the lasting emulator runs, with nobody attached
 
     // Connected until it is welcomed: the one before may not have been seen
-    // to leave yet, and then this one is refused as a second client.
+    // to leave yet, and then this one is refused as a second client (or not
+    // taken at all while the emulator is still busy with it).
     int silent = -1;
     for (int attempt = 0; attempt < 50 && silent < 0; ++attempt) {
         silent = connectLocal(userLinkAddress());
-        ASSERT_GE(silent, 0);
+        if (silent < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
         pollfd p{silent, POLLIN, 0};
         char c = 0;
         if (::poll(&p, 1, 2000) == 1 && ::recv(silent, &c, 1, 0) == 1 && c == 't')
