@@ -57,7 +57,7 @@ bool LineRunner::refuseWhileBusy(const QString& what)
 {
     if (!m_busy)
         return false;
-    m_op.message(refusalText(what).toStdString());
+    m_op.notice(refusalText(what).toStdString());
     return true;
 }
 
@@ -84,7 +84,7 @@ Outcome LineRunner::run(const QString& what, const Procedure& procedure)
     m_trafficTimer.stop();
     useEnded();
     const bool stopped = m_op.stopRequested();
-    m_op.endCommand();
+    m_op.endCommand(outcome);
     setBusy(false);
     if (stopped)
         emit commandStopped();

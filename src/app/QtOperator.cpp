@@ -31,13 +31,23 @@ QtOperator::~QtOperator() = default;
 void QtOperator::beginCommand()
 {
     m_stop->arm();
+    m_inCommand = true;
+    m_statusWritten = false;
+    m_lastMessage.clear();
 }
 
-void QtOperator::endCommand()
+void QtOperator::endCommand(Outcome outcome)
 {
     m_stop->disarm();
+    m_inCommand = false;
+    // "Sending file to SD..." says what is under way; a verdict does not end so.
+    const bool verdictMissing = (outcome == Outcome::Refused || outcome == Outcome::Failed) &&
+                                m_statusWritten && !m_lastMessage.empty() &&
+                                m_status.ends_with("...");
+    if (verdictMissing)
+        setStatus(m_status + "\r\n" + m_lastMessage);
     // However the command ended, what it wrote stays, not how far it got.
-    if (m_activityShown)
+    else if (m_activityShown)
         setStatus(m_status);
 }
 
@@ -48,6 +58,7 @@ bool QtOperator::stopRequested()
 
 void QtOperator::setStatus(const std::string& text)
 {
+    m_statusWritten = m_inCommand;
     m_status = text;
     m_activityShown = false;
     show(text);
@@ -73,6 +84,18 @@ void QtOperator::show(const std::string& text)
 }
 
 void QtOperator::message(const std::string& text, const std::string& caption)
+{
+    if (m_inCommand)
+        m_lastMessage = text;
+    showBox(text, caption);
+}
+
+void QtOperator::notice(const std::string& text)
+{
+    showBox(text, {});
+}
+
+void QtOperator::showBox(const std::string& text, const std::string& caption)
 {
     const QString title = caption.empty() ? appinfo::kName : QString::fromStdString(caption);
     QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,

@@ -11,6 +11,7 @@
 #include "ModalHelper.h"
 #include "WindowOnFakePort.h"
 #include "commands/display/ClearScreen.h"
+#include "commands/transfer/FileTransfer.h"
 #include "serial/Port.h"
 
 #include <QLabel>
@@ -161,6 +162,38 @@ private slots:
             return Outcome::Refused; // ends without hiding its bar
         });
         QCOMPARE(rig.status(), QString("Getting file from SD..."));
+    }
+
+    // What was under way gives way to the box's words; a verdict the command
+    // wrote itself stays as it was.
+    void aRefusalEndsWithItsVerdictLineNotWithWhatWasUnderWay()
+    {
+        const struct {
+            const char* name;
+            std::function<Outcome(CommandContext&)> procedure;
+            QString status;
+        } cases[] = {
+            {"long name",
+             [](CommandContext& ctx) {
+                 return getFileFromSd(TransferParams{"/tmp/LONGNAME12.TXT"}, ctx).outcome;
+             },
+             "Getting file from SD...\nLong file names are not supported!"},
+            {"own verdict",
+             [](CommandContext& ctx) {
+                 ctx.op.setStatus("Set pixel bounds error.");
+                 ctx.op.message("Pixel out of bounds!");
+                 return Outcome::Refused;
+             },
+             "Set pixel bounds error."},
+        };
+        for (const auto& c : cases) {
+            Rig rig;
+            const std::size_t before = rig.port.written().size();
+            whenModalOf<QMessageBox>([](QMessageBox* box) { box->accept(); });
+            QCOMPARE(rig.runner().run("Get File from SD", c.procedure), Outcome::Refused);
+            QVERIFY2(rig.status() == c.status, c.name);
+            QCOMPARE(rig.port.written().size(), before); // nothing was sent
+        }
     }
 
     void escapeRightAfterABoxIsNotCancel()

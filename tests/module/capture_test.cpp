@@ -19,6 +19,8 @@ namespace {
 class StoppingOperator : public RecordingOperator {
 public:
     bool stopRequested() override { return stopAt >= 0 && ++asked > stopAt; }
+    void showActivity(const std::string& text) override { activities.push_back(text); }
+    std::vector<std::string> activities;
     int stopAt = -1; // stop at this question (counted from 0), -1 never
     int asked = 0;
 };
@@ -65,6 +67,14 @@ TEST_F(CaptureTest, WaitsForTheModuleToWriteTheWholeFileAndGivesItsPixels)
     const Capture shot = capture();
     ASSERT_EQ(shot.outcome, Outcome::Done) << op.status();
     EXPECT_EQ(shot.cardName, "SCRN0001.BMP") << "a name already on the card is not taken";
+    // The half minute of waiting says what for; the end says what came.
+    const std::string waiting = "Waiting for the module to write SCRN0001.BMP... ";
+    ASSERT_FALSE(op.activities.empty());
+    EXPECT_EQ(op.activities.front(), waiting + "0 of 230,454 bytes");
+    EXPECT_NE(std::find(op.activities.begin(), op.activities.end(),
+                        waiting + "230,454 of 230,454 bytes"),
+              op.activities.end());
+    EXPECT_EQ(op.status(), "Screen captured from SCRN0001.BMP.");
     EXPECT_GE(clock.nowMs(), 35000);
     EXPECT_LT(clock.nowMs(), 40000);
     ASSERT_TRUE(shot.picture);

@@ -99,8 +99,11 @@ void onCaptureScreen(CTavrel_InterfaceDlg& window)
     if (answer != QMessageBox::Yes)
         return;
     QTemporaryDir folder;
-    if (!folder.isValid())
+    if (!folder.isValid()) {
+        window.op().message("No temporary folder could be made for the capture: " +
+                            folder.errorString().toStdString());
         return;
+    }
     Capture shot;
     window.runner().run(QStringLiteral("Capture Screen"), [&](CommandContext& ctx) {
         shot = captureScreen({folder.path().toStdString()}, ctx);

@@ -46,8 +46,11 @@ Outcome waitForFile(const CaptureParams& params, const std::string& name, Comman
 {
     const std::int64_t start = ctx.clock.nowMs();
     std::optional<std::uint64_t> last;
+    // The module takes up to half a minute: the status window says for what.
+    const std::string waiting = "Waiting for the module to write " + name + "...";
     ctx.op.setProgress(0);
     ctx.op.showProgress(true);
+    ctx.op.showActivity(activityText(waiting, 0, kScreenBmp24));
     while (ctx.clock.nowMs() - start < params.limitMs) {
         if (ctx.op.stopRequested())
             return endStopped(ctx, "Screen capture stopped by the operator.");
@@ -58,7 +61,9 @@ Outcome waitForFile(const CaptureParams& params, const std::string& name, Comman
         const CardFile* file = listing.files ? findCardFile(*listing.files, name) : nullptr;
         if (!file)
             continue;
-        ctx.op.setProgress(transferProgress(std::min(file->size, kScreenBmp24), kScreenBmp24));
+        const std::uint64_t written = std::min(file->size, kScreenBmp24);
+        ctx.op.setProgress(transferProgress(written, kScreenBmp24));
+        ctx.op.showActivity(activityText(waiting, written, kScreenBmp24));
         if (file->size == kScreenBmp24 || (isScreenSize(file->size) && last == file->size))
             return Outcome::Done;
         last = file->size;
@@ -117,6 +122,7 @@ Capture captureScreen(const CaptureParams& params, CommandContext& ctx)
     std::filesystem::remove(path, ec);
     if (!capture.picture)
         return failed(ctx, capture, *name + " is not a 320 x 240 bitmap.");
+    ctx.op.setStatus("Screen captured from " + *name + ".");
     return capture;
 }
 
