@@ -71,9 +71,9 @@ TEST_F(CaptureTest, WaitsForTheModuleToWriteTheWholeFileAndGivesItsPixels)
     const std::string waiting = "Waiting for the module to write SCRN0001.BMP... ";
     ASSERT_FALSE(op.activities.empty());
     EXPECT_EQ(op.activities.front(), waiting + "0 of 230,454 bytes");
-    EXPECT_NE(std::find(op.activities.begin(), op.activities.end(),
-                        waiting + "230,454 of 230,454 bytes"),
-              op.activities.end());
+    EXPECT_NE(
+        std::find(op.activities.begin(), op.activities.end(), waiting + "230,454 of 230,454 bytes"),
+        op.activities.end());
     EXPECT_EQ(op.status(), "Screen captured from SCRN0001.BMP.");
     EXPECT_GE(clock.nowMs(), 35000);
     EXPECT_LT(clock.nowMs(), 40000);
