@@ -71,6 +71,8 @@ ControlAnswer ControlRequests::answer(std::string_view request)
     }
     if (w.size() == 1 && w[0] == "stop")
         return {"ok", {}, true};
+    if (w.size() == 1 && w[0] == "show")
+        return {m_showWindow && m_showWindow() ? "ok window" : "ok headless", {}, false};
     return error("unknown request '" + shown(request) + "'");
 }
 

@@ -25,13 +25,17 @@ struct ControlAnswer {
 //   "set pin PIN low|high"  PIN 16..23, an input pin: its level
 //   "screenshot"            "ok N", then N bytes of PNG
 //   "stop"                  "ok", then the emulator ends
+//   "show"                  "ok window" with the window brought forward, or
+//                           "ok headless" when the emulator has none
 // Anything else is answered "error TEXT" and changes nothing.
 class ControlRequests {
 public:
     using Picture = std::function<std::string()>; // the screen as PNG bytes
+    // Brings the emulator's window forward; false when it runs without one.
+    using ShowWindow = std::function<bool()>;
 
-    ControlRequests(module::Module& module, Picture picture)
-        : m_module(module), m_picture(std::move(picture))
+    ControlRequests(module::Module& module, Picture picture, ShowWindow showWindow = {})
+        : m_module(module), m_picture(std::move(picture)), m_showWindow(std::move(showWindow))
     {
     }
 
@@ -43,6 +47,7 @@ private:
 
     module::Module& m_module;
     Picture m_picture;
+    ShowWindow m_showWindow;
 };
 
 } // namespace tavrel::emulator

@@ -143,6 +143,11 @@ bool Emulator::openControl(std::string& error)
         if (!screenImage(m_module->screen()).save(&buffer, "PNG"))
             return std::string();
         return png.toStdString();
+    }, [this] {
+        if (!showWindow)
+            return false;
+        showWindow();
+        return true;
     });
     m_control = std::make_unique<ControlDesk>(std::move(line), std::move(requests));
     m_control->onUse = [this] {

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ public:
     long pacingBaud() const { return m_traffic.baud(); }
     // Writes the screenshot (when one was asked for) and removes what the run made.
     void finish();
+    // Brings the emulator's window forward when the control desk is asked to;
+    // unset while it runs without one.
+    std::function<void()> showWindow;
 
 signals:
     // Something the window shows changed.

@@ -1,6 +1,7 @@
 #include "Emulator.h"
 #include "EmulatorOptions.h"
 #include "EmulatorWindow.h"
+#include "SecondStart.h"
 #include "Version.h"
 #include "process/ProgramOutput.h"
 
@@ -19,6 +20,16 @@ constexpr int kGap = 8;
 // title bar. Counted before the window shows, when its frame is not known yet.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 40;
+
+// Out of the taskbar or from behind other windows, to the front.
+void bringForward(QWidget& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 std::unique_ptr<EmulatorWindow> makeWindow(Emulator& emulator, EmulatorLayout layout)
 {
@@ -65,6 +76,7 @@ int runLoop(Emulator& emulator, const EmulatorOptions& options)
         QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
         QObject::connect(window.get(), &EmulatorWindow::lineRateChosen, &emulator,
                          &Emulator::setPacedAtLineRate);
+        emulator.showWindow = [w = window.get()] { bringForward(*w); };
         window->show();
     }
     const int status = QCoreApplication::exec();
@@ -96,6 +108,8 @@ int main(int argc, char** argv)
         output::say(title, title + " " + tavrel::version::text() + "\n", false);
         return 0;
     }
+    if (const std::optional<int> handed = handToRunningEmulator(*options, title))
+        return *handed;
     std::unique_ptr<QCoreApplication> app;
     if (options->headless)
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -5,6 +5,7 @@
 #include "RunProgram.h"
 #include "UserFolders.h"
 #include "commands/display/ClearScreen.h"
+#include "emulatorlink/ChildProcess.h"
 #include "serial/TcpPort.h"
 
 #include <csignal>
@@ -80,6 +81,46 @@ TEST(EmulatorProgramE2E, theLinkPointsAtTheTerminalWhileTheEmulatorRuns)
         EXPECT_EQ(fs::read_symlink(link).string(), emu.ptyPath());
     }
     EXPECT_FALSE(fs::is_symlink(link));
+}
+
+// The Start menu's entry pressed again: the running emulator's window comes
+// forward and the second start ends quietly; one without a window is said,
+// with how it ends.
+TEST(EmulatorProgramE2E, aSecondStartOnTheSameLinkHandsOverToTheRunningEmulator)
+{
+    const fs::path scratch =
+        fs::temp_directory_path() / ("tavrel-e2e-second-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0); // the window needs no screen
+    const std::string local = (scratch / "link").string();
+    const std::string card = (scratch / "card").string();
+    fs::create_directories(card);
+    for (const bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "headless");
+        std::vector<std::string> first{"--local", local, "--sd", card};
+        if (!windowed)
+            first.push_back("--headless");
+        std::string error;
+        auto running = ChildProcess::start(emulatorProgram(), first, error);
+        ASSERT_TRUE(running) << error;
+        std::string address;
+        ASSERT_TRUE(running->readFirstLine(10000, address, error)) << error;
+
+        const ProgramResult second = runProgram(emulatorProgram(), {"--local", local});
+        EXPECT_TRUE(second.out.empty()) << second.out; // no address of its own
+        if (windowed) {
+            EXPECT_EQ(second.exitStatus, 0) << second.err;
+            EXPECT_EQ(second.err, "");
+        } else {
+            EXPECT_EQ(second.exitStatus, 1);
+            EXPECT_NE(second.err.find("without a window"), std::string::npos) << second.err;
+            EXPECT_NE(second.err.find("tavrel-cli --port emulator emulator-stop"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(running->running()) << "the first one still serves";
+        running->stop();
+    }
+    fs::remove_all(scratch);
 }
 
 TEST(EmulatorProgramE2E, overTcpOneClientAtATimeIsServedAndTheNextAfterIt)

@@ -74,6 +74,18 @@ TEST_F(ControlRequestsTest, screenshotAndStop)
     EXPECT_TRUE(a.stop);
 }
 
+TEST_F(ControlRequestsTest, showBringsTheWindowForwardOrSaysThereIsNone)
+{
+    EXPECT_EQ(ask("show").line, "ok headless");
+    int shown = 0;
+    ControlRequests windowed(
+        m_module, [] { return std::string(); }, [&shown] { return ++shown > 0; });
+    const ControlAnswer a = windowed.answer("show");
+    EXPECT_EQ(a.line, "ok window");
+    EXPECT_FALSE(a.stop);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(ControlRequestsTest, anOutputPinIsRefusedAndAMovingInputKeepsMoving)
 {
     // P18 an output driven low (Set Pin State: 126, 65, 83, 18, 1, 0).
