@@ -136,19 +136,21 @@ bool Emulator::openControl(std::string& error)
     }
     if (!line)
         return false;
-    ControlRequests requests(*m_module, [this] {
+    const auto picture = [this] {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!screenImage(m_module->screen()).save(&buffer, "PNG"))
             return std::string();
         return png.toStdString();
-    }, [this] {
+    };
+    const auto bringForward = [this] {
         if (!showWindow)
             return false;
         showWindow();
         return true;
-    });
+    };
+    ControlRequests requests(*m_module, picture, bringForward);
     m_control = std::make_unique<ControlDesk>(std::move(line), std::move(requests));
     m_control->onUse = [this] {
         m_idle.used(nowMs());

@@ -13,8 +13,7 @@ namespace tavrel::emulator {
 // without a window is said, with how it ends, and this start ends with 1.
 // Nothing when no emulator answers there: the start goes on and says what it
 // finds.
-std::optional<int> handToRunningEmulator(const EmulatorOptions& options,
-                                         const std::string& title);
+std::optional<int> handToRunningEmulator(const EmulatorOptions& options, const std::string& title);
 
 // Lets another program's window take the foreground from this one, which the
 // user started and which may therefore give it.
