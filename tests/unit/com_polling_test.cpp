@@ -16,13 +16,19 @@ TEST(ComPolling, LooksQuicklyWhileBytesFlowAndRestsWhenTheLineIsQuiet)
     const struct {
         int quietPolls;
         int intervalMs;
+        int withEventsMs; // once the port has raised its event for a byte
     } cases[] = {
-        {0, 1},       {49, 1}, {50, 10}, {144, 10}, // 50 ms + 94 looks of 10 ms: 990 ms quiet
-        {145, 50},                                  // a second quiet: at rest
-        {100000, 50},
+        {0, 1, 1},         {49, 1, 1},
+        {50, 10, 10},      {144, 10, 10}, // 50 ms + 94 looks of 10 ms: 990 ms quiet
+        {145, 50, 250},                   // a second quiet: at rest
+        {100000, 50, 250},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ComPolling::interval(c.quietPolls), c.intervalMs) << c.quietPolls;
+        EXPECT_EQ(ComPolling::interval(c.quietPolls, true), c.withEventsMs) << c.quietPolls;
+    }
+    // Should the event stop coming, the safety net still sees a byte in time.
+    EXPECT_LT(ComPolling::kRestWithEventsMs, Timeouts::readTotal(1));
 }
 
 TEST(ComPolling, TenIdleSecondsTakeAFewHundredLooksAndAnAnswerIsNeverLate)
