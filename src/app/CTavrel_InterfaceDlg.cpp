@@ -107,7 +107,8 @@ void CTavrel_InterfaceDlg::setCommandsEnabled(bool enabled)
 PortOpener CTavrel_InterfaceDlg::besideOpener()
 {
     return [this](const std::string& portText, const std::string& baudText, OpenError& error) {
-        if (EmulatorPort::isEmulatorName(portText))
+        // Only the lasting emulator opens a window; "emulator:new" runs without one.
+        if (portText == EmulatorPort::kName)
             makeRoomBeside();
         return openPortBeside(portText, baudText, screenRectText(), error);
     };
