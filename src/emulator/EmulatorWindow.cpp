@@ -51,7 +51,7 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
     QWidget* tone = makeTone();
     m_adc = new AdcPanel(m_module, this);
     QWidget* speed = makeSpeed(atLineRate);
-    QWidget* card = makeCard(cardFolder, layout.panel != EmulatorLayout::Panel::Beside);
+    QWidget* card = makeCard(cardFolder, layout.panel == EmulatorLayout::Panel::Below);
     arrange(layout, pins, tone, speed, card);
     refresh();
 }

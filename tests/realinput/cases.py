@@ -70,6 +70,24 @@ def beside(desktop, bin_dir):
     return console, ours, theirs
 
 
+def windowless_emulator_leaves_console(desktop, bin_dir):
+    """A console in the middle of the screen opening "emulator:new" (an
+    emulator without a window) stays where it is."""
+    console = Console(desktop, bin_dir, port="emulator:new")
+    frame = desktop.settled_frame(console.wid)
+    desktop.xdotool("windowmove", console.wid, str((desktop.width - frame[2]) // 2),
+                    str(frame[1]))
+    before = wait_for("the console moved to the middle",
+                      lambda: (lambda f: f if f[0] > 0 else None)(desktop.settled_frame(
+                          console.wid)), 5)
+    console.open_line()
+    time.sleep(0.5)
+    after = desktop.settled_frame(console.wid)
+    if after != before:
+        raise CaseFailed(f"the console moved from {before} to {after} for an emulator "
+                         "without a window")
+
+
 def beside_scaled(desktop, bin_dir):
     """As beside, with both programs drawing at twice the size: the console's
     Quit button whole on the screen and clear of the emulator's window."""
@@ -451,10 +469,7 @@ def monitor_runs(desktop, bin_dir):
                    "--headless", "--adc-wave", "1:sine:300:2s", "--pin-toggle", "16:500ms"])
     wait_for("the emulator's terminal", lambda: os.path.exists(link), 10)
     console = Console(desktop, bin_dir, port=link)
-    console.press("Open Port")
-    dlg = console.dialog("Open Com Port")
-    tree.press(desktop, tree.wait_control(lambda: dlg, "OK"))
-    console.wait_status("the port opens", lambda t: "COM Port open successful." in t, 20)
+    console.open_line()
     console.activate()
     desktop.key("ctrl+m")
     window = console.dialog(MONITOR_TITLE)
@@ -492,6 +507,7 @@ CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
     "emulator_beside_2560x1440_scale_2": ((2560, 1440, 2), beside_scaled),
+    "windowless_emulator_leaves_console": ((1366, 768), windowless_emulator_leaves_console),
     "escape_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_escape)),
     "stop_click_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_click)),
     "escape_stops_display_image": ((1600, 1000),

@@ -82,12 +82,16 @@ class Console:
     def open_port(self):
         """Open Port, then OK in its dialog: the port given on the command
         line (the emulator, started beside the console)."""
+        self.open_line()
+        return wait_for("the emulator's window",
+                        lambda: tree.top_window(EMULATOR_TITLE, prefix=True), 20)
+
+    def open_line(self):
+        """Open Port, then OK in its dialog, until the status says it opened."""
         self.press("Open Port")
         dlg = self.dialog("Open Com Port")
         tree.press(self.desktop, tree.wait_control(lambda: dlg, "OK"))
         self.wait_status("the port opens", lambda t: "COM Port open successful." in t, 20)
-        return wait_for("the emulator's window",
-                        lambda: tree.top_window(EMULATOR_TITLE, prefix=True), 20)
 
     def emulator_at_line_rate(self, emulator):
         radio = tree.wait_control(lambda: emulator, "at the line's rate")
