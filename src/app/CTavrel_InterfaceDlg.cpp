@@ -132,12 +132,18 @@ void CTavrel_InterfaceDlg::makeRoomBeside()
 
 std::string CTavrel_InterfaceDlg::screenRectText() const
 {
+    // In the screen's pixels: the emulator may draw at another scale. A
+    // screen's top-left corner is the same in pixels and in the window's units.
+    const QScreen* where = screen();
+    const qreal ratio = where ? where->devicePixelRatio() : 1.0;
+    const QPoint origin = where ? where->geometry().topLeft() : QPoint();
     const QRect frame = frameGeometry();
+    const auto pixels = [ratio](int units) { return qRound(units * ratio); };
     return QStringLiteral("%1,%2,%3,%4")
-        .arg(frame.x())
-        .arg(frame.y())
-        .arg(frame.width())
-        .arg(frame.height())
+        .arg(origin.x() + pixels(frame.x() - origin.x()))
+        .arg(origin.y() + pixels(frame.y() - origin.y()))
+        .arg(pixels(frame.width()))
+        .arg(pixels(frame.height()))
         .toStdString();
 }
 

@@ -33,16 +33,32 @@ std::unique_ptr<EmulatorWindow> makeWindow(Emulator& emulator, const EmulatorOpt
     return window;
 }
 
+// The screen the console is on, and the console's frame in that screen's
+// units: the console says where it is in the screen's pixels, since the two
+// programs may draw at different scales.
+QScreen* consoleScreen(const ScreenRect& pixels, ScreenRect& console)
+{
+    const auto rectOf = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    QScreen* found = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (centredOn(pixels, rectOf(screen->geometry()), screen->devicePixelRatio()))
+            found = screen;
+    }
+    if (found)
+        console = inUnitsOf(pixels, rectOf(found->geometry()), found->devicePixelRatio());
+    return found;
+}
+
 // The window beside the console that started it, on the screen the console is
 // on, also where no window manager places windows: the roomiest layout that
 // fits there, so neither covers the other. It leaves the keyboard to the console.
 std::unique_ptr<EmulatorWindow> makeWindowBeside(Emulator& emulator, const EmulatorOptions& options,
-                                                 const ScreenRect& console)
+                                                 const ScreenRect& pixels)
 {
-    const QPoint centre(console.x + console.width / 2, console.y + console.height / 2);
-    QScreen* screen = QGuiApplication::screenAt(centre);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    ScreenRect console;
+    QScreen* screen = consoleScreen(pixels, console);
     if (!screen)
         return makeWindow(emulator, options, {});
     const QRect room = screen->availableGeometry();
