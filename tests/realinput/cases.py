@@ -70,22 +70,39 @@ def beside(desktop, bin_dir):
     return console, ours, theirs
 
 
-def windowless_emulator_leaves_console(desktop, bin_dir):
-    """A console in the middle of the screen opening "emulator:new" (an
-    emulator without a window) stays where it is."""
-    console = Console(desktop, bin_dir, port="emulator:new")
-    frame = desktop.settled_frame(console.wid)
-    desktop.xdotool("windowmove", console.wid, str((desktop.width - frame[2]) // 2),
-                    str(frame[1]))
-    before = wait_for("the console moved to the middle",
-                      lambda: (lambda f: f if f[0] > 0 else None)(desktop.settled_frame(
-                          console.wid)), 5)
-    console.open_line()
-    time.sleep(0.5)
-    after = desktop.settled_frame(console.wid)
-    if after != before:
-        raise CaseFailed(f"the console moved from {before} to {after} for an emulator "
-                         "without a window")
+def headless_lasting_emulator(desktop, bin_dir):
+    """The lasting emulator started without its window, as a command line
+    starts it; it runs on when the command has ended."""
+    done = subprocess.run([os.path.join(bin_dir, "tavrel-cli"), "--port", "emulator",
+                           "clear-screen"], env=desktop.env, capture_output=True, text=True,
+                          timeout=20)
+    if done.returncode != 0:
+        raise CaseFailed(f"tavrel-cli clear-screen exited {done.returncode}: "
+                         f"{done.stderr.strip()}")
+
+
+def console_stays(port, before=None):
+    """A console in the middle of the screen opening a port that opens no
+    emulator window stays where it is."""
+    def case(desktop, bin_dir):
+        if before:
+            before(desktop, bin_dir)
+        console = Console(desktop, bin_dir, port=port)
+        frame = desktop.settled_frame(console.wid)
+        desktop.xdotool("windowmove", console.wid, str((desktop.width - frame[2]) // 2),
+                        str(frame[1]))
+        middle = wait_for("the console moved to the middle",
+                          lambda: (lambda f: f if f[0] > 0 else None)(desktop.settled_frame(
+                              console.wid)), 5)
+        console.open_line()
+        time.sleep(0.5)
+        after = desktop.settled_frame(console.wid)
+        if after != middle:
+            raise CaseFailed(f"the console moved from {middle} to {after} for {port}, "
+                             "which opened no emulator window")
+        if desktop.windows_named(EMULATOR_TITLE_PATTERN):
+            raise CaseFailed(f"an emulator window opened for {port}")
+    return case
 
 
 def beside_scaled(desktop, bin_dir):
@@ -507,7 +524,9 @@ CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
     "emulator_beside_2560x1440_scale_2": ((2560, 1440, 2), beside_scaled),
-    "windowless_emulator_leaves_console": ((1366, 768), windowless_emulator_leaves_console),
+    "windowless_emulator_leaves_console": ((1366, 768), console_stays("emulator:new")),
+    "running_emulator_leaves_console": ((1366, 768),
+                                        console_stays("emulator", headless_lasting_emulator)),
     "escape_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_escape)),
     "stop_click_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_click)),
     "escape_stops_display_image": ((1600, 1000),
