@@ -35,8 +35,10 @@ namespace tavrel {
 
 namespace {
 
-// The width the emulator's window needs beside the console at its smallest
-// (the screen at 1x with its panel below), its frame and the gap counted.
+// The width the emulator's window needs beside the console with its panel
+// under the screen at 1x, its frame and the gap counted; in the window's
+// units, as the screen's room is. Its last layout, in pages, is narrower
+// still, for a screen that has no more room than that (1280 x 720).
 constexpr int kRoomForEmulator = 500;
 
 } // namespace
