@@ -90,7 +90,7 @@ click_du "$main" 484 332 18 30 69 30 # Open Port
 dialog=$(window "Open Com Port")
 shot "$dialog" open-port.png
 click_du "$dialog" 132 106 18 84 50 14 # OK
-emulator=$(window "Corvane System Module \\(emulator\\)")
+emulator=$(window "Corvane System Module \\(emulator\\) on .*")
 
 click_du "$main" 484 332 12 138 78 18 # Draw Line
 dialog=$(window "Enter Coordinates")

@@ -35,8 +35,10 @@ namespace tavrel {
 
 namespace {
 
-// The width the emulator's window needs beside the console at its smallest
-// (the screen at 1x with its panel below), its frame and the gap counted.
+// The width the emulator's window needs beside the console with its panel
+// under the screen at 1x, its frame and the gap counted; in the window's
+// units, as the screen's room is. Its last layout, in pages, is narrower
+// still, for a screen that has no more room than that (1280 x 720).
 constexpr int kRoomForEmulator = 500;
 
 } // namespace
@@ -107,36 +109,57 @@ void CTavrel_InterfaceDlg::setCommandsEnabled(bool enabled)
 PortOpener CTavrel_InterfaceDlg::besideOpener()
 {
     return [this](const std::string& portText, const std::string& baudText, OpenError& error) {
-        if (EmulatorPort::isEmulatorName(portText))
-            makeRoomBeside();
-        return openPortBeside(portText, baudText, screenRectText(), error);
+        // Only the lasting emulator has a window, and it opens only when this
+        // starts it: the emulator is told where this window will be, and
+        // this window moves there once it is known that the emulator started.
+        QRect frame = frameGeometry();
+        const std::optional<QPoint> aside =
+            portText == EmulatorPort::kName ? roomBeside() : std::nullopt;
+        if (aside)
+            frame.moveTopLeft(*aside);
+        std::unique_ptr<Port> port =
+            openPortBeside(portText, baudText, screenRectText(frame), error);
+        const auto* emulator = dynamic_cast<const EmulatorPort*>(port.get());
+        if (aside && emulator && emulator->startedItsWindow())
+            move(*aside);
+        return port;
     };
 }
 
-void CTavrel_InterfaceDlg::makeRoomBeside()
+std::optional<QPoint> CTavrel_InterfaceDlg::roomBeside() const
 {
     const QScreen* where = screen();
     if (!where || !isVisible())
-        return;
+        return std::nullopt;
     const QRect room = where->availableGeometry();
     const QRect frame = frameGeometry();
     const bool roomLeft = frame.left() - room.left() >= kRoomForEmulator;
     const bool roomRight = room.right() - frame.right() >= kRoomForEmulator;
     if (roomLeft || roomRight)
-        return;
+        return std::nullopt;
     // To the nearer edge, which leaves the most room on the other side.
     const bool toLeft = frame.center().x() <= room.center().x();
-    move(toLeft ? room.left() : room.right() + 1 - frame.width(), frame.top());
+    return QPoint(toLeft ? room.left() : room.right() + 1 - frame.width(), frame.top());
 }
 
 std::string CTavrel_InterfaceDlg::screenRectText() const
 {
-    const QRect frame = frameGeometry();
+    return screenRectText(frameGeometry());
+}
+
+std::string CTavrel_InterfaceDlg::screenRectText(const QRect& frame) const
+{
+    // In the screen's pixels: the emulator may draw at another scale. A
+    // screen's top-left corner is the same in pixels and in the window's units.
+    const QScreen* where = screen();
+    const qreal ratio = where ? where->devicePixelRatio() : 1.0;
+    const QPoint origin = where ? where->geometry().topLeft() : QPoint();
+    const auto pixels = [ratio](int units) { return qRound(units * ratio); };
     return QStringLiteral("%1,%2,%3,%4")
-        .arg(frame.x())
-        .arg(frame.y())
-        .arg(frame.width())
-        .arg(frame.height())
+        .arg(origin.x() + pixels(frame.x() - origin.x()))
+        .arg(origin.y() + pixels(frame.y() - origin.y()))
+        .arg(pixels(frame.width()))
+        .arg(pixels(frame.height()))
         .toStdString();
 }
 

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -61,7 +62,7 @@ public:
     EscapeGrace& escapeGrace() const { return *m_escapeGrace; }
     // "(not open)" or "(open)", beside the port text.
     QLabel* portState() const { return m_portState; }
-    // The window's frame on the screen as "X,Y,W,H".
+    // The window's frame on the screen as "X,Y,W,H", in the screen's pixels.
     std::string screenRectText() const;
 
     // Every use of the port goes through the runner.
@@ -99,9 +100,11 @@ protected:
 
 private:
     PortOpener besideOpener();
-    // Before the emulator opens its window beside this one: moves this window
-    // to a screen edge when neither side has room for it.
-    void makeRoomBeside();
+    // Where this window goes to make room for the emulator's window beside
+    // it: a screen edge when neither side has room for it; none when it may stay.
+    std::optional<QPoint> roomBeside() const;
+    // A frame of this window's as "X,Y,W,H" in the screen's pixels.
+    std::string screenRectText(const QRect& frame) const;
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
     void showPortDisplay();

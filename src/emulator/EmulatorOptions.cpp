@@ -303,7 +303,7 @@ const char* EmulatorOptions::usage()
            "  --idle-exit SECONDS end after SECONDS with no client (default: 600 when\n"
            "                      headless, else never; 0 for never)\n"
            "  --beside X,Y,W,H    open the window beside that rectangle of the screen (the\n"
-           "                      console's window), not over it\n"
+           "                      console's window, in the screen's pixels), not over it\n"
            "  -V, --version       print the version and exit\n"
            "  --help              show this text\n";
 }

@@ -1,6 +1,7 @@
 #include "EmulatorWindow.h"
 
 #include "AdcPanel.h"
+#include "ElidedLabel.h"
 #include "ScreenImage.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,40 +46,70 @@ EmulatorWindow::EmulatorWindow(module::Module& module, const QString& cardFolder
 {
     setWindowTitle(kTitle);
     m_backlight = new QLabel(this);
-    if (layout.panelBelow) {
-        // Two columns under the screen (the pins and the tone beside the ADC,
-        // the backlight beside the line speed), the card's folder across both
-        // with its button at the side: low enough for a 768-pixel screen.
-        auto* left = new QVBoxLayout;
-        left->addWidget(makePins());
-        left->addWidget(makeTone());
-        left->addStretch();
-        auto* panel = new QGridLayout;
-        panel->addLayout(left, 0, 0);
-        m_adc = new AdcPanel(m_module, this);
-        panel->addWidget(m_adc, 0, 1);
-        panel->addWidget(m_backlight, 1, 0);
-        panel->addWidget(makeSpeed(atLineRate), 1, 1);
-        panel->addWidget(makeCard(cardFolder, true), 2, 0, 1, 2);
-        auto* whole = new QVBoxLayout(this);
-        whole->addWidget(m_screen, 0, Qt::AlignHCenter);
-        whole->addLayout(panel);
-        whole->addStretch();
-    } else {
+    // Made in the order the keyboard's Tab goes through them.
+    QWidget* pins = makePins();
+    QWidget* tone = makeTone();
+    m_adc = new AdcPanel(m_module, this);
+    QWidget* speed = makeSpeed(atLineRate);
+    QWidget* card = makeCard(cardFolder, layout.panel == EmulatorLayout::Panel::Below);
+    arrange(layout, pins, tone, speed, card);
+    refresh();
+}
+
+QString EmulatorWindow::titleFor(const QString& line)
+{
+    return QString("%1 on %2").arg(kTitle, line);
+}
+
+void EmulatorWindow::arrange(EmulatorLayout layout, QWidget* pins, QWidget* tone, QWidget* speed,
+                             QWidget* card)
+{
+    if (layout.panel == EmulatorLayout::Panel::Beside) {
         auto* side = new QVBoxLayout;
-        side->addWidget(makePins());
-        side->addWidget(makeTone());
-        m_adc = new AdcPanel(m_module, this);
-        side->addWidget(m_adc);
-        side->addWidget(makeSpeed(atLineRate));
-        side->addWidget(makeCard(cardFolder, false));
-        side->addWidget(m_backlight);
+        for (QWidget* part : {pins, tone, static_cast<QWidget*>(m_adc), speed, card,
+                              static_cast<QWidget*>(m_backlight)})
+            side->addWidget(part);
         side->addStretch();
         auto* whole = new QHBoxLayout(this);
         whole->addWidget(m_screen, 0, Qt::AlignTop);
         whole->addLayout(side);
+        return;
     }
-    refresh();
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(m_screen, 0, Qt::AlignHCenter);
+    if (layout.panel == EmulatorLayout::Panel::Below) {
+        // Two columns under the screen (the pins and the tone beside the ADC,
+        // the backlight beside the line speed), the card's folder across both
+        // with its button at the side: low enough for a 768-pixel screen.
+        auto* left = new QVBoxLayout;
+        left->addWidget(pins);
+        left->addWidget(tone);
+        left->addStretch();
+        auto* panel = new QGridLayout;
+        panel->addLayout(left, 0, 0);
+        panel->addWidget(m_adc, 0, 1);
+        panel->addWidget(m_backlight, 1, 0);
+        panel->addWidget(speed, 1, 1);
+        panel->addWidget(card, 2, 0, 1, 2);
+        whole->addLayout(panel);
+    } else {
+        // One page at a time, no wider than the screen at 1x: beside a
+        // console on a screen of 1280 x 720 (2560 x 1440 drawn at twice the size).
+        auto* pages = new QTabWidget(this);
+        auto page = [pages](const QString& name, std::initializer_list<QWidget*> parts) {
+            auto* holder = new QWidget(pages);
+            auto* column = new QVBoxLayout(holder);
+            for (QWidget* part : parts)
+                column->addWidget(part);
+            column->addStretch();
+            pages->addTab(holder, name);
+        };
+        page("Pins", {pins, tone, m_backlight});
+        page("ADC", {m_adc});
+        page("Line and card", {speed, card});
+        whole->addWidget(pages);
+    }
+    whole->addStretch();
 }
 
 QWidget* EmulatorWindow::makeTone()
@@ -153,10 +185,12 @@ void EmulatorWindow::showToggle()
 QWidget* EmulatorWindow::makeCard(const QString& folder, bool buttonBeside)
 {
     auto* box = new QGroupBox("SD card", this);
-    auto* path = new QLabel(folder, box);
+    // A path does not wrap well (a break after a drive's colon reads as two
+    // things): one line, elided in the middle where narrow, whole in its tooltip.
+    auto* path = new ElidedLabel(box);
+    path->setFullText(folder);
     path->setObjectName("cardFolder");
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    path->setWordWrap(true);
+    path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* open = new QPushButton("Open Folder", box);
     open->setObjectName("openCardFolder");
     connect(open, &QPushButton::clicked, this,

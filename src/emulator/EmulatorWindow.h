@@ -32,8 +32,13 @@ private:
 // How the window lays out the screen and the panel of pins, tone, ADC, line
 // speed and card.
 struct EmulatorLayout {
-    int scale = 2;           // the screen at 1x or 2x
-    bool panelBelow = false; // the panel under the screen, else beside it
+    enum class Panel {
+        Beside, // one column beside the screen
+        Below,  // two columns under the screen
+        Tabs,   // under the screen, one page at a time: for a small screen
+    };
+    int scale = 2; // the screen at 1x or 2x
+    Panel panel = Panel::Beside;
 };
 
 class AdcPanel;
@@ -52,10 +57,17 @@ public:
     static constexpr int kMaxTogglePeriodMs = 600'000;
 
     // From the roomiest to the smallest.
-    static constexpr EmulatorLayout kLayouts[] = {{2, false}, {1, false}, {1, true}};
+    static constexpr EmulatorLayout kLayouts[] = {{2, EmulatorLayout::Panel::Beside},
+                                                  {1, EmulatorLayout::Panel::Beside},
+                                                  {1, EmulatorLayout::Panel::Below},
+                                                  {1, EmulatorLayout::Panel::Tabs}};
 
     EmulatorWindow(module::Module& module, const QString& cardFolder, bool atLineRate,
                    EmulatorLayout layout = {}, QWidget* parent = nullptr);
+
+    // The title of the window serving `line` (where clients connect): the
+    // same beginning for every emulator, the line telling two apart.
+    static QString titleFor(const QString& line);
 
 public slots:
     // Brings everything shown up to date with the module.
@@ -66,12 +78,16 @@ signals:
     void lineRateChosen(bool atLineRate);
 
 private:
+    // The screen and the panel, as `layout` arranges them.
+    void arrange(EmulatorLayout layout, QWidget* pins, QWidget* tone, QWidget* speed,
+                 QWidget* card);
     QWidget* makePins();
     // The toggle's caption and pin at `row` of the pins' grid, its period under them.
     void addToggle(QGridLayout* grid, int row);
     // The chosen pin's toggle period in the toggle row.
     void showToggle();
-    // The folder's path with its Open Folder button under it, or beside it.
+    // The folder's path, on one line, with its Open Folder button under it,
+    // or beside it.
     QWidget* makeCard(const QString& folder, bool buttonBeside);
     QWidget* makeSpeed(bool atLineRate);
     QWidget* makeTone();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace tavrel::emulator {
@@ -40,6 +41,21 @@ std::optional<ScreenRect> parseScreenRect(const std::string& text)
     if (p != end || r.width <= 0 || r.height <= 0)
         return std::nullopt;
     return r;
+}
+
+ScreenRect inUnitsOf(const ScreenRect& pixels, const ScreenRect& screen, double ratio)
+{
+    const auto units = [ratio](int value) { return static_cast<int>(std::lround(value / ratio)); };
+    return {screen.x + units(pixels.x - screen.x), screen.y + units(pixels.y - screen.y),
+            units(pixels.width), units(pixels.height)};
+}
+
+bool centredOn(const ScreenRect& pixels, const ScreenRect& screen, double ratio)
+{
+    const double x = pixels.x + pixels.width / 2.0;
+    const double y = pixels.y + pixels.height / 2.0;
+    return x >= screen.x && x < screen.x + screen.width * ratio && y >= screen.y &&
+           y < screen.y + screen.height * ratio;
 }
 
 ScreenPoint placeBeside(const ScreenRect& other, int width, int height, const ScreenRect& screen,

@@ -32,6 +32,14 @@ struct ScreenPoint {
 // Reads "X,Y,W,H" (whole numbers, W and H above 0). Nullopt when malformed.
 std::optional<ScreenRect> parseScreenRect(const std::string& text);
 
+// A program drawing at `ratio` screen pixels to its own unit (2 at
+// QT_SCALE_FACTOR=2) places windows in units of its own; a screen's top-left
+// corner is the same in both. `pixels` (in screen pixels) in the units of such
+// a program, on the screen at `screen` (in its units); `ratio` above 0.
+ScreenRect inUnitsOf(const ScreenRect& pixels, const ScreenRect& screen, double ratio);
+// Whether `pixels` (in screen pixels) has its centre on that screen.
+bool centredOn(const ScreenRect& pixels, const ScreenRect& screen, double ratio);
+
 // Where a window of `width` x `height` opens beside `other` on `screen`, its
 // top edge level with the other's: to the right when it fits there, else to
 // the left when it fits there, else on the side with more room; kept within

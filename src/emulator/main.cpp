@@ -31,34 +31,58 @@ void bringForward(QWidget& window)
     window.activateWindow();
 }
 
-std::unique_ptr<EmulatorWindow> makeWindow(Emulator& emulator, EmulatorLayout layout)
+std::unique_ptr<EmulatorWindow> makeWindow(Emulator& emulator, const EmulatorOptions& options,
+                                           EmulatorLayout layout)
 {
-    return std::make_unique<EmulatorWindow>(emulator.module(),
-                                            QString::fromStdString(emulator.cardFolder()),
-                                            emulator.pacedAtLineRate(), layout);
+    auto window = std::make_unique<EmulatorWindow>(emulator.module(),
+                                                   QString::fromStdString(emulator.cardFolder()),
+                                                   emulator.pacedAtLineRate(), layout);
+    // The name the person gave the line where there is one (--link), else
+    // where clients connect.
+    const std::string& line = options.link.empty() ? emulator.address() : options.link;
+    window->setWindowTitle(EmulatorWindow::titleFor(QString::fromStdString(line)));
+    return window;
+}
+
+// The screen the console is on, and the console's frame in that screen's
+// units: the console says where it is in the screen's pixels, since the two
+// programs may draw at different scales.
+QScreen* consoleScreen(const ScreenRect& pixels, ScreenRect& console)
+{
+    const auto rectOf = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    QScreen* found = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (centredOn(pixels, rectOf(screen->geometry()), screen->devicePixelRatio()))
+            found = screen;
+    }
+    if (found)
+        console = inUnitsOf(pixels, rectOf(found->geometry()), found->devicePixelRatio());
+    return found;
 }
 
 // The window beside the console that started it, on the screen the console is
 // on, also where no window manager places windows: the roomiest layout that
 // fits there, so neither covers the other. It leaves the keyboard to the console.
-std::unique_ptr<EmulatorWindow> makeWindowBeside(Emulator& emulator, const ScreenRect& console)
+std::unique_ptr<EmulatorWindow> makeWindowBeside(Emulator& emulator, const EmulatorOptions& options,
+                                                 const ScreenRect& pixels)
 {
-    const QPoint centre(console.x + console.width / 2, console.y + console.height / 2);
-    QScreen* screen = QGuiApplication::screenAt(centre);
+    ScreenRect console;
+    QScreen* screen = consoleScreen(pixels, console);
     if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return makeWindow(emulator, {});
+        return makeWindow(emulator, options, {});
     const QRect room = screen->availableGeometry();
     const ScreenRect area{room.x(), room.y(), room.width(), room.height()};
     std::vector<ScreenSize> sizes;
     for (const EmulatorLayout& layout : EmulatorWindow::kLayouts) {
-        const std::unique_ptr<EmulatorWindow> probe = makeWindow(emulator, layout);
+        const std::unique_ptr<EmulatorWindow> probe = makeWindow(emulator, options, layout);
         probe->adjustSize();
         sizes.push_back({probe->width() + kFrameWidth, probe->height() + kFrameHeight});
     }
     const std::size_t chosen = firstFitting(console, sizes, area, kGap);
-    std::unique_ptr<EmulatorWindow> window = makeWindow(emulator, EmulatorWindow::kLayouts[chosen]);
+    std::unique_ptr<EmulatorWindow> window =
+        makeWindow(emulator, options, EmulatorWindow::kLayouts[chosen]);
     window->adjustSize();
     const ScreenPoint at =
         placeBeside(console, sizes[chosen].width, sizes[chosen].height, area, kGap);
@@ -71,8 +95,8 @@ int runLoop(Emulator& emulator, const EmulatorOptions& options)
 {
     std::unique_ptr<EmulatorWindow> window;
     if (!options.headless) {
-        window =
-            options.beside ? makeWindowBeside(emulator, *options.beside) : makeWindow(emulator, {});
+        window = options.beside ? makeWindowBeside(emulator, options, *options.beside)
+                                : makeWindow(emulator, options, {});
         QObject::connect(&emulator, &Emulator::changed, window.get(), &EmulatorWindow::refresh);
         QObject::connect(window.get(), &EmulatorWindow::lineRateChosen, &emulator,
                          &Emulator::setPacedAtLineRate);

@@ -108,6 +108,7 @@ TEST_F(LastingEmulatorE2E, aSecondClientIsRefusedWhileOneIsAttached)
     std::unique_ptr<EmulatorPort> first =
         EmulatorPort::attachProgram(TAVREL_EMULATOR, "115200", true, error);
     ASSERT_NE(first, nullptr) << error.cause;
+    EXPECT_FALSE(first->startedItsWindow()) << "started without its window";
 
     std::unique_ptr<EmulatorPort> second =
         EmulatorPort::attachProgram(TAVREL_EMULATOR, "115200", true, error);

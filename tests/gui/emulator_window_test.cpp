@@ -1,11 +1,13 @@
 // The emulator window's ADC and pin controls against the module it shows:
 // what a person sets there is what Read ADC and Get Pin Status answer.
+#include "ElidedLabel.h"
 #include "EmulatorWindow.h"
 #include "ScratchFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QtTest>
 #include <cstdint>
 #include <vector>
@@ -169,6 +171,69 @@ private slots:
                          qPrintable(QString("%1 after %2").arg(window.width()).arg(before)));
             before = window.width();
         }
+    }
+
+    void theCardsPathStaysOnOneLineWhereverItIsLong_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("Windows") << "C:\\Users\\operator\\AppData\\Local\\Tavrel\\card"
+                                 << "C:\\"
+                                 << "\\card";
+        QTest::newRow("long Windows")
+            << "C:\\Users\\" + QString(120, 'o') + "\\AppData\\Local\\Tavrel\\card"
+            << "C:\\Us"
+            << "Tavrel\\card";
+        QTest::newRow("long POSIX") << "/home/" + QString(120, 'o') + "/.local/share/tavrel/card"
+                                    << "/home/"
+                                    << "tavrel/card";
+    }
+
+    void theCardsPathStaysOnOneLineWhereverItIsLong()
+    {
+        // A wrapped path broke after the drive's colon; a path without a
+        // place to break widened the window. One line, elided in the middle,
+        // the whole path in its tooltip, in every layout.
+        QFETCH(QString, folder);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        Rig rig;
+        for (const auto& layout : EmulatorWindow::kLayouts) {
+            EmulatorWindow shortPath(rig.module, "C:\\card", false, layout);
+            shortPath.adjustSize();
+            EmulatorWindow window(rig.module, folder, false, layout);
+            window.adjustSize();
+            QCOMPARE(window.width(), shortPath.width());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* path = window.findChild<ElidedLabel*>("cardFolder");
+            QVERIFY(path);
+            if (auto* pages = window.findChild<QTabWidget*>()) {
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (pages->widget(i)->isAncestorOf(path))
+                        pages->setCurrentIndex(i);
+                }
+                QTest::qWait(10);
+            }
+            // Room for about 30 characters: both ends of the path can be read.
+            QVERIFY2(path->width() >= 200, qPrintable(QString::number(path->width())));
+            QCOMPARE(path->toolTip(), folder);
+            QVERIFY(!path->wordWrap());
+            const QString shown = path->shownText();
+            QVERIFY2(shown.startsWith(head) && shown.endsWith(tail), qPrintable(shown));
+            QVERIFY2(shown == folder || shown.contains(QChar(0x2026)), qPrintable(shown));
+        }
+    }
+
+    void titlesTellEmulatorsApartByTheirLine()
+    {
+        const QString one = EmulatorWindow::titleFor("/dev/pts/3");
+        const QString other = EmulatorWindow::titleFor("COM6");
+        QVERIFY(one != other);
+        for (const QString& title : {one, other})
+            QVERIFY2(title.startsWith(EmulatorWindow::kTitle), qPrintable(title));
+        QVERIFY(one.endsWith("/dev/pts/3") && other.endsWith("COM6"));
     }
 
     void aPinToggleChangesWhatGetPinStatusAnswers()

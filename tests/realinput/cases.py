@@ -20,7 +20,7 @@ import tempfile
 import time
 
 import tree
-from console import EMULATOR_TITLE, STOPPED, TITLE, Console
+from console import EMULATOR_TITLE_PATTERN, STOPPED, TITLE, Console
 from desktop import CaseFailed, Desktop, wait_for
 
 CASE_LIMIT_S = 100  # a case that is not done by then fails
@@ -67,6 +67,52 @@ def beside(desktop, bin_dir):
                              f"{desktop.width}x{desktop.height} screen")
     if active != console.wid:
         raise CaseFailed("the emulator's window took the keyboard from the console")
+    return console, ours, theirs
+
+
+def headless_lasting_emulator(desktop, bin_dir):
+    """The lasting emulator started without its window, as a command line
+    starts it; it runs on when the command has ended."""
+    done = subprocess.run([os.path.join(bin_dir, "tavrel-cli"), "--port", "emulator",
+                           "clear-screen"], env=desktop.env, capture_output=True, text=True,
+                          timeout=20)
+    if done.returncode != 0:
+        raise CaseFailed(f"tavrel-cli clear-screen exited {done.returncode}: "
+                         f"{done.stderr.strip()}")
+
+
+def console_stays(port, before=None):
+    """A console in the middle of the screen opening a port that opens no
+    emulator window stays where it is."""
+    def case(desktop, bin_dir):
+        if before:
+            before(desktop, bin_dir)
+        console = Console(desktop, bin_dir, port=port)
+        frame = desktop.settled_frame(console.wid)
+        desktop.xdotool("windowmove", console.wid, str((desktop.width - frame[2]) // 2),
+                        str(frame[1]))
+        middle = wait_for("the console moved to the middle",
+                          lambda: (lambda f: f if f[0] > 0 else None)(desktop.settled_frame(
+                              console.wid)), 5)
+        console.open_line()
+        time.sleep(0.5)
+        after = desktop.settled_frame(console.wid)
+        if after != middle:
+            raise CaseFailed(f"the console moved from {middle} to {after} for {port}, "
+                             "which opened no emulator window")
+        if desktop.windows_named(EMULATOR_TITLE_PATTERN):
+            raise CaseFailed(f"an emulator window opened for {port}")
+    return case
+
+
+def beside_scaled(desktop, bin_dir):
+    """As beside, with both programs drawing at twice the size: the console's
+    Quit button whole on the screen and clear of the emulator's window."""
+    console, _, theirs = beside(desktop, bin_dir)
+    quit_at = tree.screen_extents(desktop, console.control("Quit"))
+    if not inside(quit_at, desktop.width, desktop.height) or overlap(quit_at, theirs):
+        raise CaseFailed(f"the console's Quit {quit_at} is not whole: the emulator's window "
+                         f"is at {theirs} on the {desktop.width}x{desktop.height} screen")
 
 
 # --- the emulator's moving ADC channels ------------------------------------
@@ -196,7 +242,7 @@ def close_emulator_window(desktop, emulator):
         return active is not None and int(active) == int(emulator)
 
     def gone():
-        return not desktop.windows_named(re.escape(EMULATOR_TITLE))
+        return not desktop.windows_named(EMULATOR_TITLE_PATTERN)
 
     for _ in range(3):
         desktop.xdotool("windowactivate", "--sync", emulator)
@@ -440,10 +486,7 @@ def monitor_runs(desktop, bin_dir):
                    "--headless", "--adc-wave", "1:sine:300:2s", "--pin-toggle", "16:500ms"])
     wait_for("the emulator's terminal", lambda: os.path.exists(link), 10)
     console = Console(desktop, bin_dir, port=link)
-    console.press("Open Port")
-    dlg = console.dialog("Open Com Port")
-    tree.press(desktop, tree.wait_control(lambda: dlg, "OK"))
-    console.wait_status("the port opens", lambda t: "COM Port open successful." in t, 20)
+    console.open_line()
     console.activate()
     desktop.key("ctrl+m")
     window = console.dialog(MONITOR_TITLE)
@@ -480,6 +523,10 @@ def emulator_set_shows(desktop, bin_dir):
 CASES = {
     "emulator_beside_1600x1000": ((1600, 1000), beside),
     "emulator_beside_1366x768": ((1366, 768), beside),
+    "emulator_beside_2560x1440_scale_2": ((2560, 1440, 2), beside_scaled),
+    "windowless_emulator_leaves_console": ((1366, 768), console_stays("emulator:new")),
+    "running_emulator_leaves_console": ((1366, 768),
+                                        console_stays("emulator", headless_lasting_emulator)),
     "escape_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_escape)),
     "stop_click_stops_send_file": ((1600, 1000), stop_case(start_send_file, stop_by_click)),
     "escape_stops_display_image": ((1600, 1000),
@@ -520,14 +567,14 @@ def main(argv):
     if os.environ.get("TAVREL_REALINPUT_SESSION") != "1":
         return in_own_session(argv)
     bin_dir, name = argv[1], argv[2]
-    (width, height), case = CASES[name]
+    screen, case = CASES[name]
 
     def out_of_time(*_):
         raise CaseFailed(f"the case took longer than {CASE_LIMIT_S} s")
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(CASE_LIMIT_S)
     try:
-        with Desktop(width, height) as desktop:
+        with Desktop(*screen) as desktop:
             case(desktop, bin_dir)
     except CaseFailed as e:
         print(f"FAIL {name}: {e}", file=sys.stderr)

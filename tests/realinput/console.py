@@ -10,7 +10,9 @@ import tree
 from desktop import CaseFailed, wait_for
 
 TITLE = "Corvane System Module Serial Control Test Interface"
+# The beginning of every emulator window's title; the line it serves follows.
 EMULATOR_TITLE = "Corvane System Module (emulator)"
+EMULATOR_TITLE_PATTERN = "^" + re.escape(EMULATOR_TITLE)
 STOPPED = "Stopped by the operator"
 FILE_DIALOG_TITLE = "Open"
 
@@ -27,6 +29,7 @@ class Console:
         self.wid = wait_for("the console's X window",
                             lambda: (desktop.windows_named("^" + re.escape(TITLE) + "$") or
                                      [None])[0], 20)
+        desktop.learn_atspi_scale(self.wid, tree.extents(self.window))
 
     def _main_window(self):
         for win in tree.children(self.app):
@@ -79,11 +82,16 @@ class Console:
     def open_port(self):
         """Open Port, then OK in its dialog: the port given on the command
         line (the emulator, started beside the console)."""
+        self.open_line()
+        return wait_for("the emulator's window",
+                        lambda: tree.top_window(EMULATOR_TITLE, prefix=True), 20)
+
+    def open_line(self):
+        """Open Port, then OK in its dialog, until the status says it opened."""
         self.press("Open Port")
         dlg = self.dialog("Open Com Port")
         tree.press(self.desktop, tree.wait_control(lambda: dlg, "OK"))
         self.wait_status("the port opens", lambda t: "COM Port open successful." in t, 20)
-        return wait_for("the emulator's window", lambda: tree.top_window(EMULATOR_TITLE), 20)
 
     def emulator_at_line_rate(self, emulator):
         radio = tree.wait_control(lambda: emulator, "at the line's rate")
@@ -92,7 +100,7 @@ class Console:
 
     def emulator_wid(self):
         return wait_for("the emulator's X window",
-                        lambda: (self.desktop.windows_named(re.escape(EMULATOR_TITLE)) or
+                        lambda: (self.desktop.windows_named(EMULATOR_TITLE_PATTERN) or
                                  [None])[0], 10)
 
     # --- long commands ------------------------------------------------

@@ -32,8 +32,15 @@ def run(args, env, timeout=10):
 
 
 class Desktop:
-    def __init__(self, width, height):
+    def __init__(self, width, height, scale=1):
+        """A screen of width x height pixels; the programs started on it draw
+        at `scale` (QT_SCALE_FACTOR) when it is not 1."""
         self.width, self.height = width, height
+        self.scale = scale
+        # Screen pixels per unit of the accessibility bus's extents: 1 where
+        # the programs report screen pixels, the scale where they report
+        # their own scaled coordinates. Learnt from the first window.
+        self.atspi_scale = 1.0
         self.home = tempfile.mkdtemp(prefix="tavrel-realinput-")
         self.procs = []
         self.env = None
@@ -70,6 +77,9 @@ class Desktop:
             "QT_ACCESSIBILITY": "1",
             "NO_AT_BRIDGE": "0",
         })
+        env.pop("QT_SCALE_FACTOR", None)
+        if self.scale != 1:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         return env
 
     def _start_x(self):
@@ -186,6 +196,23 @@ class Desktop:
         left, right, top, bottom = map(int, m.groups()) if m else (0, 0, 0, 0)
         return (fields["Absolute upper-left X"] - left, fields["Absolute upper-left Y"] - top,
                 fields["Width"] + left + right, fields["Height"] + top + bottom)
+
+    def client_size(self, wid):
+        """The window's own width and height in screen pixels, without the
+        window manager's decorations."""
+        info = run(["xwininfo", "-id", wid], self.env) or ""
+        sizes = [re.search(r"^\s*" + key + r":\s+(\d+)", info, re.M)
+                 for key in ("Width", "Height")]
+        return tuple(int(m.group(1)) for m in sizes) if all(sizes) else None
+
+    def learn_atspi_scale(self, wid, extent):
+        """Compares a window's size on the screen with its extent on the
+        accessibility bus (x, y, w, h), to turn extents into screen pixels."""
+        size = self.client_size(wid)
+        if not size or extent[2] <= 0:
+            raise CaseFailed("the window's size on the screen cannot be read")
+        # Rounded to a quarter: a window's size is whole pixels at every scale.
+        self.atspi_scale = round(size[0] / extent[2] * 4) / 4
 
     def settled_frame(self, wid, timeout=5):
         """The frame once it has stayed put for a moment (the window manager

@@ -52,13 +52,14 @@ def application_of(pid):
     return None
 
 
-def top_window(title):
+def top_window(title, prefix=False):
     """The showing top-level window (frame or dialog) of any program with
-    this title."""
+    this title, or with a title that begins with it."""
     for app in applications():
         for win in children(app):
             try:
-                if win.name == title and showing(win):
+                name = win.name or ""
+                if (name.startswith(title) if prefix else name == title) and showing(win):
                     return win
             except Exception:
                 continue
@@ -92,20 +93,27 @@ def wait_control(root_probe, name, timeout=10, roles=None):
                     lambda: (lambda r: r and find(r, name, roles))(root_probe()), timeout)
 
 
-def centre(node):
-    ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    if ext.width <= 0 or ext.height <= 0:
-        raise CaseFailed(f'"{node.name}" has no extent on the screen')
-    return ext.x + ext.width // 2, ext.y + ext.height // 2
-
-
 def extents(node):
+    """Where the program says the control is, in its own coordinates: with
+    the window scaled (QT_SCALE_FACTOR), these are not the screen's pixels."""
     ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return ext.x, ext.y, ext.width, ext.height
 
 
+def screen_extents(desktop, node):
+    """The control's rectangle in the screen's pixels, where X input lands."""
+    return tuple(round(v * desktop.atspi_scale) for v in extents(node))
+
+
+def centre(desktop, node):
+    x, y, w, h = screen_extents(desktop, node)
+    if w <= 0 or h <= 0:
+        raise CaseFailed(f'"{node.name}" has no extent on the screen')
+    return x + w // 2, y + h // 2
+
+
 def press(desktop, node):
-    x, y = centre(node)
+    x, y = centre(desktop, node)
     desktop.click(x, y)
 
 

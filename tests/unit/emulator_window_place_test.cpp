@@ -96,5 +96,50 @@ TEST(EmulatorWindowPlace, readsTheConsoleRectangle)
         EXPECT_FALSE(parseScreenRect(bad)) << bad;
 }
 
+TEST(EmulatorWindowPlace, takesTheConsoleFromScreenPixelsIntoItsOwnScale)
+{
+    // The console says where it is in the screen's pixels; the emulator may
+    // draw at another scale, on a screen that need not be the first.
+    struct Case {
+        const char* what;
+        ScreenRect pixels;
+        ScreenRect screen; // in the emulator's units
+        double ratio;
+        ScreenRect expected;
+        bool on;
+    };
+    const Case cases[] = {
+        {"unscaled", {413, 80, 1696, 1105}, {0, 0, 2560, 1440}, 1.0, {413, 80, 1696, 1105}, true},
+        {"twice the size",
+         {413, 80, 1696, 1105},
+         {0, 0, 1280, 720},
+         2.0,
+         {207, 40, 848, 553},
+         true},
+        {"second screen at twice the size",
+         {2560 + 100, 60, 1696, 1105},
+         {2560, 0, 1280, 720},
+         2.0,
+         {2610, 30, 848, 553},
+         true},
+        {"one and a half",
+         {300, 150, 1200, 900},
+         {0, 0, 1280, 720},
+         1.5,
+         {200, 100, 800, 600},
+         true},
+        {"centred on the other screen",
+         {2560 + 100, 60, 1696, 1105},
+         {0, 0, 1280, 720},
+         2.0,
+         {1330, 30, 848, 553},
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inUnitsOf(c.pixels, c.screen, c.ratio), c.expected) << c.what;
+        EXPECT_EQ(centredOn(c.pixels, c.screen, c.ratio), c.on) << c.what;
+    }
+}
+
 } // namespace
 } // namespace tavrel::test

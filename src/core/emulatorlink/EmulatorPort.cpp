@@ -110,7 +110,8 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
     // None runs: start one, unless another client is starting it right now.
     const std::unique_ptr<StartLock> lock = StartLock::take(place->folder, kStartTimeoutMs * 2);
     r = connectAt(place->address, baudText, error);
-    if (r.status == LinkSocket::Status::Absent) {
+    const bool starts = r.status == LinkSocket::Status::Absent;
+    if (starts) {
         std::vector<std::string> args{emulatorprogram::linkOption(), place->address};
         if (headless)
             args.push_back("--headless");
@@ -131,7 +132,9 @@ std::unique_ptr<EmulatorPort> EmulatorPort::attachStarting(const std::string& pr
             error = {OpenStep::Create, kCannotStart + r.cause};
         return nullptr;
     }
-    return made(r);
+    std::unique_ptr<EmulatorPort> port = made(r);
+    port->m_startedItsWindow = starts && !headless;
+    return port;
 }
 
 std::unique_ptr<EmulatorPort> EmulatorPort::openProgram(const std::string& program,

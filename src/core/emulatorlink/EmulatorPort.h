@@ -73,6 +73,9 @@ public:
     long pid() const { return m_link->peerPid(); }
     // Where its link is (its control desk is beside it).
     const std::string& linkAddress() const { return m_linkAddress; }
+    // Whether this open started the emulator with its window (not one that
+    // ran already, nor one without a window).
+    bool startedItsWindow() const { return m_startedItsWindow; }
 
 private:
     // "emulator:new" with `options` for the emulator it starts.
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<ChildProcess> m_child; // "emulator:new" only
     LinkPlace m_freshPlace;                // "emulator:new" only
     std::string m_linkAddress;
+    bool m_startedItsWindow = false;
 };
 
 } // namespace tavrel
