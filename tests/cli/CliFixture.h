@@ -7,6 +7,7 @@
 #include "ScratchFolder.h"
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,17 @@ inline std::string writeScript(const std::string& text)
 {
     static const ScratchFolder folder("tavrel-cli-");
     return folder.put("script.txt", text);
+}
+
+// The module's answers, one a packet written (a packet begins with 126).
+inline void answerInTurn(Cli& cli, std::deque<Bytes> answers)
+{
+    cli.port.respond([answers](FakePort& port, const Bytes& written) mutable {
+        if (written.empty() || written[0] != 126 || answers.empty())
+            return;
+        port.feed(answers.front(), 1);
+        answers.pop_front();
+    });
 }
 
 } // namespace tavrel::test

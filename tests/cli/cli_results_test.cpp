@@ -3,6 +3,7 @@
 // a JUnit report, and the rig-only commands' words taken strictly.
 #include "CliFixture.h"
 #include "CliResults.h"
+#include "JsonChecks.h"
 #include "JunitReport.h"
 
 #include <gtest/gtest.h>
@@ -17,53 +18,6 @@
 #include <sstream>
 
 namespace tavrel::test {
-
-namespace {
-
-// The module's answers, one a packet written (a packet begins with 126).
-void answerInTurn(Cli& cli, std::deque<Bytes> answers)
-{
-    cli.port.respond([answers](FakePort& port, const Bytes& written) mutable {
-        if (written.empty() || written[0] != 126 || answers.empty())
-            return;
-        port.feed(answers.front(), 1);
-        answers.pop_front();
-    });
-}
-
-bool validUtf8(const std::string& text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(QByteArray::fromStdString(text));
-    return !decoder.hasError();
-}
-
-// Every line of standard output as an object; each must be valid UTF-8 JSON.
-std::vector<QJsonObject> objects(const std::string& text)
-{
-    std::vector<QJsonObject> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_TRUE(validUtf8(line)) << line;
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
-        EXPECT_TRUE(doc.isObject()) << line;
-        out.push_back(doc.object());
-    }
-    return out;
-}
-
-std::string compact(const QJsonValue& value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
-    if (value.isNull() || value.isUndefined())
-        return "null";
-    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
-}
-
-} // namespace
 
 TEST(CliJsonAnswer, EveryObjectSaysTheAnswerAsReadAndTheStatusByteThatCame)
 {
@@ -93,13 +47,13 @@ TEST(CliJsonAnswer, EveryObjectSaysTheAnswerAsReadAndTheStatusByteThatCame)
         std::vector<std::string> args = {"--port", "/dev/ttyUSB0", "--json"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         EXPECT_EQ(cli.run(args), c.exit);
-        const std::vector<QJsonObject> lines = objects(cli.stdoutText());
+        const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(compact(lines[0]["answer"]), c.answerName);
-        EXPECT_EQ(compact(lines[0]["status"]), c.status);
+        EXPECT_EQ(compactJson(lines[0]["answer"]), c.answerName);
+        EXPECT_EQ(compactJson(lines[0]["status"]), c.status);
         EXPECT_EQ(lines[0]["exit"].toInt(), c.exit);
         // when it started (ISO 8601, UTC, milliseconds) and how long it took
-        EXPECT_EQ(lines[0]["started"].toString().size(), 24) << compact(lines[0]);
+        EXPECT_EQ(lines[0]["started"].toString().size(), 24) << compactJson(lines[0]);
         EXPECT_TRUE(lines[0]["started"].toString().endsWith('Z'));
         EXPECT_GE(lines[0]["ms"].toInt(-1), 0);
     }
@@ -112,7 +66,7 @@ TEST(CliJsonAnswer, TheTimeACommandTookIsOnTheRunsClock)
     EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--json", "--script",
                        writeScript("wait 250ms\nclear-screen\n")}),
               0);
-    const std::vector<QJsonObject> lines = objects(cli.stdoutText());
+    const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["ms"].toInt(), 250);
     EXPECT_EQ(lines[1]["ms"].toInt(), 10); // the reply reader's 10 ms, then the byte at once
@@ -143,7 +97,7 @@ TEST(CliJsonText, BytesThatAreNotUtf8AreEscapedSoEveryLineStaysUtf8)
     EXPECT_EQ(cli.run({"--port", "/dev/ttyUSB0", "--json", "--script",
                        writeScript("expect-file \"\\xff.TXT\"\n\xFF\xFE\n")}),
               3);
-    const std::vector<QJsonObject> lines = objects(cli.stdoutText());
+    const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["args"].toArray()[0].toString(), QString::fromUtf8("\xC3\xBF.TXT"));
     EXPECT_TRUE(
@@ -189,7 +143,7 @@ TEST(CliJsonRefusals, ALineThatRunsNoCommandStillGetsItsObject)
         if (!c.script.empty())
             args.push_back(writeScript(c.script));
         EXPECT_EQ(cli.run(args), c.exit);
-        const std::vector<QJsonObject> lines = objects(cli.stdoutText());
+        const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
         ASSERT_GE(lines.size(), 2u) << cli.stdoutText();
         const QJsonObject& refused = lines[lines.size() - 2];
         EXPECT_TRUE(refused["error"].toString().contains(c.error))
@@ -258,10 +212,10 @@ TEST(CliJsonExpect, AnExpectationSaysWhatWasExpectedWhatWasSeenAndWhetherItPasse
         const int exit =
             cli.run({"--port", "/dev/ttyUSB0", "--json", "--script", writeScript(c.line)});
         EXPECT_EQ(exit, c.passed ? 0 : 3);
-        const std::vector<QJsonObject> lines = objects(cli.stdoutText());
+        const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(compact(lines[0]["expected"]), c.expected);
-        EXPECT_EQ(compact(lines[0]["seen"]), c.seen);
+        EXPECT_EQ(compactJson(lines[0]["expected"]), c.expected);
+        EXPECT_EQ(compactJson(lines[0]["seen"]), c.seen);
         EXPECT_EQ(lines[0]["passed"].toBool(!c.passed), c.passed);
         EXPECT_EQ(lines[0]["answer"].toString().toStdString(), c.answerName);
     }

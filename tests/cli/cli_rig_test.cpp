@@ -1,6 +1,7 @@
 // What a test rig relies on: results as JSON Lines, scripts that name their
 // failing line, expectations, waits, and refusals before anything is sent.
 #include "CliFixture.h"
+#include "JsonChecks.h"
 #include "ScriptWords.h"
 
 #include <gtest/gtest.h>
@@ -14,43 +15,6 @@
 #include <sstream>
 
 namespace tavrel::test {
-
-namespace {
-
-// The module's answers, one a packet written (a packet begins with 126).
-void answerInTurn(Cli& cli, std::deque<Bytes> answers)
-{
-    cli.port.respond([answers](FakePort& port, const Bytes& written) mutable {
-        if (written.empty() || written[0] != 126 || answers.empty())
-            return;
-        port.feed(answers.front(), 1);
-        answers.pop_front();
-    });
-}
-
-std::vector<QJsonObject> jsonLines(const std::string& text)
-{
-    std::vector<QJsonObject> objects;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
-        objects.push_back(doc.object());
-    }
-    return objects;
-}
-
-std::string compact(const QJsonValue& value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
-    if (value.isNull())
-        return "null";
-    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
-}
-
-} // namespace
 
 TEST(CliJson, EachCommandGivesOneObjectWithValuesOnlyWhenTheAnswerIsValid)
 {
@@ -127,23 +91,23 @@ TEST(CliJson, EachCommandGivesOneObjectWithValuesOnlyWhenTheAnswerIsValid)
         std::vector<std::string> args = {"--port", "/dev/ttyUSB0", "--json"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         EXPECT_EQ(cli.run(args), c.exit);
-        const std::vector<QJsonObject> lines = jsonLines(cli.stdoutText());
+        const std::vector<QJsonObject> lines = jsonObjects(cli.stdoutText());
         ASSERT_EQ(lines.size(), 2u);
         const QJsonObject& r = lines[0];
         EXPECT_FALSE(r.contains("line"));
         EXPECT_EQ(r["command"].toString().toStdString(), c.command[0]);
         EXPECT_EQ(r["args"].toArray().size(), static_cast<qsizetype>(c.command.size() - 1));
         EXPECT_EQ(r["sent"].toInt(), static_cast<int>(cli.port.written().size()));
-        EXPECT_EQ(compact(r["status"]), c.status);
-        EXPECT_EQ(compact(r["verdict"]), c.verdict);
-        EXPECT_EQ(compact(r["values"]), c.values);
+        EXPECT_EQ(compactJson(r["status"]), c.status);
+        EXPECT_EQ(compactJson(r["verdict"]), c.verdict);
+        EXPECT_EQ(compactJson(r["values"]), c.values);
         EXPECT_TRUE(r["messages"].isArray());
         for (const QJsonValue m : r["messages"].toArray()) // no unchecked value in a message
             EXPECT_TRUE(std::string(c.values) != "null" || !m.toString().contains("Current value"));
         EXPECT_EQ(r["exit"].toInt(), c.exit);
-        EXPECT_EQ(compact(lines[1]), R"({"summary":{"commands":1,"exit":)" +
-                                         std::to_string(c.exit) + R"(,"failed":)" +
-                                         (c.exit == 0 ? "0" : "1") + "}}");
+        EXPECT_EQ(compactJson(lines[1]), R"({"summary":{"commands":1,"exit":)" +
+                                             std::to_string(c.exit) + R"(,"failed":)" +
+                                             (c.exit == 0 ? "0" : "1") + "}}");
     }
 }
 
