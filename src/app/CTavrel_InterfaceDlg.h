@@ -6,9 +6,9 @@
 #include "RememberedCoords.h"
 #include "TrafficHandoff.h"
 #include "commands/Command.h"
+#include "link/SerialLink.h"
 #include "protocol/Colour.h"
 #include "serial/Clock.h"
-#include "serial/SerialLink.h"
 #include "traffic/TrafficLog.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "ConsoleCommandLine.h"
 
 #include "Version.h"
+#include "link/SerialLink.h"
 #include "process/ProgramOutput.h"
-#include "serial/SerialLink.h"
 
 #include <QCoreApplication>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "QtOperator.h"
 #include "RelayOperator.h"
 #include "TrafficHandoff.h"
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 #include "CliResults.h"
 #include "JunitReport.h"
 #include "TextOperator.h"
+#include "link/SerialLink.h"
 #include "serial/Clock.h"
-#include "serial/SerialLink.h"
 #include "traffic/TraceFile.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "Emulator.h"
 
-#include "DeviceLine.h"
 #include "ParentWatch.h"
-#include "ScreenImage.h"
-#include "SocketWatch.h"
-#include "TcpLine.h"
-#include "TokenLine.h"
 #include "emulatorlink/LinkHello.h"
+#include "lines/DeviceLine.h"
+#include "lines/SocketWatch.h"
+#include "lines/TcpLine.h"
+#include "lines/TokenLine.h"
+#include "window/ScreenImage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ std::int64_t nowMs()
 } // namespace
 
 Emulator::Emulator(EmulatorOptions options)
-    : m_options(std::move(options)), m_traffic(0, m_options.fault),
+    : m_options(std::move(options)), m_conditions(0, m_options.fault),
       m_idle(m_options.idleExitSeconds() * 1000, nowMs()), m_lineRate(m_options.lineRate)
 {
     connect(&m_pumpTimer, &PumpTimer::timeout, this, &Emulator::pump);
@@ -73,7 +73,7 @@ bool Emulator::start(std::string& error)
     config.printScreenMs = m_options.printScreenMs;
     m_module = std::make_unique<module::Module>(config);
     m_module->setSink([this](const std::uint8_t* data, std::size_t n) {
-        m_traffic.answered(data, n, m_answerNs != 0 ? m_answerNs : nowNs());
+        m_conditions.answered(data, n, m_answerNs != 0 ? m_answerNs : nowNs());
     });
     m_module->onChange = [this] { emit changed(); };
     for (const AdcWaveOption& w : m_options.adcWaves)
@@ -188,7 +188,7 @@ void Emulator::lineReadable()
     // a paced line holds the writer back.
     std::vector<std::uint8_t> in;
     const bool wasAttached = m_line->attached();
-    m_line->onReadable(in, m_traffic.room());
+    m_line->onReadable(in, m_conditions.room());
     if (!in.empty() || m_line->attached() != wasAttached)
         m_idle.used(nowMs());
     updatePacing();
@@ -201,7 +201,7 @@ void Emulator::lineReadable()
         }
     }
     m_received += static_cast<long>(in.size());
-    m_traffic.received(in, nowNs());
+    m_conditions.received(in, nowNs());
     if (hangUp) {
         m_line->hangUp();
         m_received = 0; // a TCP line takes its next client, who gets the same count
@@ -218,23 +218,23 @@ void Emulator::lineWritable()
 void Emulator::pump()
 {
     const std::int64_t now = nowNs();
-    const std::vector<std::uint8_t> in = m_traffic.takeIncoming(now);
+    const std::vector<std::uint8_t> in = m_conditions.takeIncoming(now);
     if (!in.empty()) {
         trace(tavrel::Direction::Tx, in, now);
         // The module answers the moment the request's last byte is through on
         // the line: the time the loop took to wake is not line time, and
         // counting it would hold every answer back by it.
-        m_answerNs = m_traffic.takenThroughNs();
+        m_answerNs = m_conditions.takenThroughNs();
         m_module->feed(in.data(), in.size(), now / 1'000'000);
         m_answerNs = 0;
     }
-    const std::vector<std::uint8_t> out = m_traffic.takeOutgoing(now);
+    const std::vector<std::uint8_t> out = m_conditions.takeOutgoing(now);
     if (!out.empty()) {
         trace(tavrel::Direction::Rx, out, now);
         m_line->send(out.data(), out.size());
     }
-    const std::int64_t next = m_traffic.wakeNs(now, kBatchNs);
-    if (next != Traffic::kNever)
+    const std::int64_t next = m_conditions.wakeNs(now, kBatchNs);
+    if (next != LineConditions::kNever)
         m_pumpTimer.startAt(next);
     rewatch();
 }
@@ -263,7 +263,7 @@ void Emulator::updatePacing()
 {
     const long clientBaud = m_line ? m_line->clientBaud() : 0;
     const long lineBaud = clientBaud > 0 ? clientBaud : m_options.baud;
-    m_traffic.setBaud(m_lineRate ? lineBaud : 0);
+    m_conditions.setBaud(m_lineRate ? lineBaud : 0);
 }
 
 void Emulator::rewatch()
@@ -271,14 +271,14 @@ void Emulator::rewatch()
     watchSocket(m_readNotifier, m_line->readFd(), QSocketNotifier::Read, this,
                 [this] { lineReadable(); });
     if (m_readNotifier)
-        m_readNotifier->setEnabled(m_traffic.wantsInput());
+        m_readNotifier->setEnabled(m_conditions.wantsInput());
     watchSocket(m_acceptNotifier, m_line->acceptFd(), QSocketNotifier::Read, this,
                 [this] { lineAcceptable(); });
     watchSocket(m_writeNotifier, m_line->writeFd(), QSocketNotifier::Write, this,
                 [this] { lineWritable(); });
     // A line without descriptors keeps what arrived while the module had no
     // room: it is read as soon as there is.
-    if (!m_readSoon && m_traffic.wantsInput() && m_line->inputWaiting()) {
+    if (!m_readSoon && m_conditions.wantsInput() && m_line->inputWaiting()) {
         m_readSoon = true;
         QTimer::singleShot(0, this, [this] {
             m_readSoon = false;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "CardFolder.h"
-#include "ControlDesk.h"
 #include "EmulatorOptions.h"
 #include "IdleWatch.h"
-#include "Line.h"
 #include "Module.h"
 #include "PumpTimer.h"
 #include "SignalWatch.h"
-#include "Traffic.h"
+#include "control/ControlDesk.h"
+#include "lines/Line.h"
+#include "lines/LineConditions.h"
 #include "traffic/TraceFile.h"
 
 #include <QObject>
@@ -45,7 +45,7 @@ public:
     bool pacedAtLineRate() const { return m_lineRate; }
     void setPacedAtLineRate(bool on);
     // The rate bytes are paced at now; 0 when they are not.
-    long pacingBaud() const { return m_traffic.baud(); }
+    long pacingBaud() const { return m_conditions.baud(); }
     // Writes the screenshot (when one was asked for) and removes what the run made.
     void finish();
     // Brings the emulator's window forward when the control desk is asked to;
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<module::Module> m_module;
     std::unique_ptr<Line> m_line;
     std::unique_ptr<ControlDesk> m_control;
-    Traffic m_traffic;
+    LineConditions m_conditions;
     std::string m_address;
     long m_received = 0;         // bytes from the line so far, for hangup-after
     std::int64_t m_answerNs = 0; // while the module takes input: when that input was through

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Motion.h"
-#include "WindowPlace.h"
+#include "window/WindowPlace.h"
 
 #include <cstdint>
 

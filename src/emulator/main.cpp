@@ -1,9 +1,9 @@
 #include "Emulator.h"
 #include "EmulatorOptions.h"
-#include "EmulatorWindow.h"
-#include "SecondStart.h"
 #include "Version.h"
+#include "control/SecondStart.h"
 #include "process/ProgramOutput.h"
+#include "window/EmulatorWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>

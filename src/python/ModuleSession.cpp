@@ -1,6 +1,6 @@
 #include "ModuleSession.h"
 
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 
 namespace tavrel {
 

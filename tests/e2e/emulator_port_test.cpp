@@ -4,7 +4,7 @@
 #include "RecordingOperator.h"
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "commands/sd/SdFileCommands.h"
 #include "commands/sd/ViewDirectory.h"
 #include "emulatorlink/EmulatorPort.h"
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "UserFolders.h"
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 #include "serial/TcpPort.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // The emulator window's ADC and pin controls against the module it shows:
 // what a person sets there is what Read ADC and Get Pin Status answer.
 #include "ElidedLabel.h"
-#include "EmulatorWindow.h"
 #include "ScratchFolder.h"
+#include "window/EmulatorWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "Version.h"
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 
 #include <QComboBox>
 #include <QLabel>

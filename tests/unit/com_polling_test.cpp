@@ -1,6 +1,6 @@
 // How often the emulator looks at a COM port: quickly while bytes flow, less
 // often the longer the line is quiet, never so seldom that an answer is late.
-#include "ComPolling.h"
+#include "lines/ComPolling.h"
 #include "serial/Timeouts.h"
 
 #include <gtest/gtest.h>

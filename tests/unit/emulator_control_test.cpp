@@ -1,7 +1,7 @@
 // The requests of the emulator's control desk, on the module in software.
 
-#include "ControlRequests.h"
 #include "ScratchFolder.h"
+#include "control/ControlRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the emulator's window opens beside the console that started it, and
 // how the rectangle it is given on its command line is read.
-#include "WindowPlace.h"
+#include "window/WindowPlace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A port shared over the network, against a listener made here on loopback.
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 #include "serial/TcpPort.h"
 
 #include "FakePort.h"

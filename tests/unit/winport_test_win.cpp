@@ -1,7 +1,7 @@
 // The Windows COM port against a stand-in for the serial driver: the open
 // sequence and its texts, the settings and time-outs it applies, the line
 // that goes away, and the wait for the transmit queue to empty.
-#include "serial/SerialLink.h"
+#include "link/SerialLink.h"
 #include "serial/WinPort.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "serial/Clock.h"
 #include "serial/Port.h"
-#include "serial/SerialLink.h"
+#include "serial/PortOpener.h"
 #include "traffic/TrafficSink.h"
 
 #include <memory>
