@@ -59,7 +59,9 @@ measure() {
 wine "$bin/tavrel-interface.exe" "$@" </dev/null >"$work/console.out" 2>&1 &
 pids+=($!)
 sleep "$settle"
-window=$(xwininfo -root -tree | awk '/"Corvane System Module Serial Control Test Interface"/ { print $1; exit }')
+# awk reads to the end: leaving early would end xwininfo by SIGPIPE, which
+# pipefail takes as a failure.
+window=$(xwininfo -root -tree | awk '/"Corvane System Module Serial Control Test Interface"/ && !w { w = $1 } END { print w }')
 [ -n "$window" ] && xdotool windowactivate "$window" 2>/dev/null || true
 sleep 1
 measure "the console, active and idle${*:+ ($*)}" 'tavrel-interface\.exe'

@@ -26,6 +26,8 @@ public:
     static constexpr long kDefaultBaud = 115200;
     static constexpr std::size_t kHeld = 4096;
     static constexpr unsigned long kCancelWaitMs = 1000;
+    // Wake-ups in a row with nothing to read before the event is no longer waited on.
+    static constexpr int kEmptyWakeups = 20;
 
     // Opens `port` for itself alone at `baud` (0: kDefaultBaud), 8N1, no flow
     // control. Null with the reason in `error`.
@@ -50,7 +52,8 @@ protected:
 
 private:
     ComLine(void* handle, long baud);
-    void poll();
+    // Takes what the port holds; true when bytes came.
+    bool poll();
     // The port's event for a received character: waited for in the event
     // loop, its arrival taken at once.
     void waitForCharacter();
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<_OVERLAPPED> m_waitState; // the pending wait's
     unsigned long m_eventMask = 0;            // what the wait found
     bool m_waiting = false;
+    int m_emptyWakeups = 0;
     bool m_eventsSeen = false; // the port has shown that it raises the event
 };
 

@@ -110,12 +110,23 @@ void ComLine::waitForCharacter()
 void ComLine::characterCame()
 {
     DWORD unused = 0;
-    if (::GetOverlappedResult(handleOf(m_handle), m_waitState.get(), &unused, FALSE) &&
-        (m_eventMask & EV_RXCHAR))
-        m_eventsSeen = true;
+    const bool signalled =
+        ::GetOverlappedResult(handleOf(m_handle), m_waitState.get(), &unused, FALSE) &&
+        (m_eventMask & EV_RXCHAR);
     ::ResetEvent(m_eventHandle);
     m_waiting = false;
-    poll();
+    const bool moved = poll();
+    if (signalled && moved) {
+        m_eventsSeen = true;
+        m_emptyWakeups = 0;
+    } else if (++m_emptyWakeups >= kEmptyWakeups) {
+        // A driver whose wait ends again and again with nothing to read
+        // (Wine's, on a terminal) would make the wait a busy loop: the timer
+        // alone looks at the port from now on.
+        m_eventsSeen = false;
+        m_event->setEnabled(false);
+        return;
+    }
     waitForCharacter();
 }
 
@@ -156,7 +167,7 @@ std::unique_ptr<ComLine> ComLine::create(const std::string& port, long baud, std
     return std::unique_ptr<ComLine>(new ComLine(handle, rate));
 }
 
-void ComLine::poll()
+bool ComLine::poll()
 {
     bool moved = false;
     while (m_held.size() < kHeld) {
@@ -191,6 +202,7 @@ void ComLine::poll()
         m_timer.setInterval(interval);
     if (moved)
         wakeUp();
+    return moved;
 }
 
 void ComLine::onReadable(std::vector<std::uint8_t>& in, std::size_t max)
