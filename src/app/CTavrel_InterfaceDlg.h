@@ -103,8 +103,6 @@ private:
     using Slot = void (CTavrel_InterfaceDlg::*)();
     static Slot ownButtonSlot(int id);
     void showPortDisplay();
-    // The port serves one user at a time: a running monitor ends first.
-    void stopMonitor();
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
     void placeGrowingControls();
