@@ -41,7 +41,7 @@ const Bytes kPaintItRed{126, 71, 66, 255, 0, 0, 126, 71, 69};
 Bytes pixelAt10(Port& port)
 {
     const Bytes ask{126, 71, 82, 10, 0, 10, 0};
-    port.write(ask.data(), static_cast<int>(ask.size()));
+    EXPECT_EQ(port.write(ask.data(), static_cast<int>(ask.size())), static_cast<int>(ask.size()));
     Bytes answer(4);
     answer.resize(static_cast<std::size_t>(port.read(answer.data(), 4)));
     return answer;
@@ -347,7 +347,8 @@ TEST(OneClientE2E, aClientKilledOnTheTerminalDoesNotLockOutTheNext)
             return 1;
         const Bytes clear{126, 71, 69};
         std::uint8_t answer = 0;
-        port->write(clear.data(), 3);
+        if (port->write(clear.data(), 3) != 3)
+            return 2;
         return port->read(&answer, 1) == 1 && answer == 6 ? 0 : 2;
     });
     EXPECT_EQ(status, 0) << "1: still locked out, 2: not served, 90: no other user";
