@@ -2,6 +2,7 @@
 
 #include "AboutEntry.h"
 #include "AppIcon.h"
+#include "ButtonHandlers.h"
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
 #include "DialogTextEdit.h"
@@ -10,13 +11,10 @@
 #include "EscapeGrace.h"
 #include "MainButtons.h"
 #include "MainWindowIds.h"
+#include "SideWindowEntries.h"
 #include "TrafficWindow.h"
 #include "colourpicker/CXColourPicker.h"
-#include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
-#include "monitor/MonitorMenu.h"
-#include "monitor/MonitorWindow.h"
-#include "sd/CardMenu.h"
 #include "traffic/TracingPort.h"
 
 #include <QGroupBox>
@@ -69,15 +67,21 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
     setBackgroundColor(kBlack);
     showPortDisplay();
 
-    // The window's context menu: Show Traffic, and About where the platform's
-    // system menu takes no entries of ours.
+    // The window's context menu: About where the platform's system menu
+    // takes no entries of ours, Show Traffic, then the side windows' entries
+    // (SideWindowEntries), each with its key.
     auto* menu = new QMenu(this);
     installAboutEntry(this, menu, [this] { showAbout(); });
     QAction* traffic =
         menu->addAction(QStringLiteral("Show &Traffic"), this, &CTavrel_InterfaceDlg::showTraffic);
     traffic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    installCardEntries(*this, menu);
-    installMonitorEntry(*this, menu);
+    for (const SideWindowEntry& entry : sideWindowEntries()) {
+        const auto open = [this, run = entry.open] { run(*this); };
+        QAction* action = menu->addAction(QString::fromUtf8(entry.caption), this, open);
+        action->setShortcut(entry.keys);
+        auto* key = new QShortcut(entry.keys, this);
+        connect(key, &QShortcut::activated, this, open);
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& pos) { menu->exec(mapToGlobal(pos)); });
@@ -87,8 +91,8 @@ CTavrel_InterfaceDlg::CTavrel_InterfaceDlg(PortOpener opener, QWidget* parent)
 
 CTavrel_InterfaceDlg::~CTavrel_InterfaceDlg()
 {
-    // The monitor samples on the port, which goes before the child windows.
-    delete findChild<MonitorWindow*>();
+    // The runner ends any sampling on the port, which goes before the child
+    // windows (the Monitor takes what was sampled as it goes).
     m_runner.reset();
 }
 
@@ -170,12 +174,30 @@ QPushButton* CTavrel_InterfaceDlg::addButton(const MainButton& row)
     DialogUnits(this).place(b, row.x, row.y, row.w, row.h);
     m_buttons.insert(row.id, b);
     const auto handler = row.handler;
+    const auto own = ownButtonSlot(row.id);
     const QString caption = b->text().remove(QLatin1Char('&'));
-    connect(b, &QPushButton::clicked, this, [this, handler, caption] {
+    connect(b, &QPushButton::clicked, this, [this, handler, own, caption] {
         m_asking = caption;
-        handler(*this);
+        if (handler)
+            handler(*this);
+        else if (own)
+            (this->*own)();
     });
     return b;
+}
+
+CTavrel_InterfaceDlg::Slot CTavrel_InterfaceDlg::ownButtonSlot(int id)
+{
+    switch (id) {
+    case kIdOpenPort:
+        return &CTavrel_InterfaceDlg::onOpenPort;
+    case kIdClosePort:
+        return &CTavrel_InterfaceDlg::onClosePort;
+    case kIdQuit:
+        return &CTavrel_InterfaceDlg::onQuit;
+    default:
+        return nullptr;
+    }
 }
 
 void CTavrel_InterfaceDlg::buildLayout()
@@ -358,7 +380,7 @@ void CTavrel_InterfaceDlg::onClosePort()
 
 void CTavrel_InterfaceDlg::onClearScreen()
 {
-    runCommand(clearScreen);
+    tavrel::onClearScreen(*this);
 }
 
 void CTavrel_InterfaceDlg::onQuit()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandHost.h"
 #include "ElidedLabel.h"
 #include "LineRunner.h"
 #include "QtOperator.h"
@@ -31,8 +32,9 @@ class CXColourPicker;
 
 // The main window: the port and its texts, the colour buttons, the status
 // window, the progress bar and the remembered coordinate texts; one button
-// per command. It outlives every command; commands borrow what they need.
-class CTavrel_InterfaceDlg : public QDialog {
+// per command. It outlives every command; commands borrow what they need
+// through the CommandHost it is.
+class CTavrel_InterfaceDlg : public QDialog, public CommandHost {
     Q_OBJECT
 public:
     // Without an opener, the platform's, and an emulator it starts opens its
@@ -42,15 +44,15 @@ public:
 
     QPushButton* button(int id) const { return m_buttons.value(id, nullptr); }
     SerialLink& link() { return m_link; }
-    QtOperator& op() { return *m_op; }
+    QtOperator& op() override { return *m_op; }
     CommandContext context();
-    RememberedCoords& coords() { return m_coords; }
-    // The last picture Display Image loaded: its dialog opens there again.
-    QString& lastPicture() { return m_lastPicture; }
+    RememberedCoords& coords() override { return m_coords; }
+    QString& lastPicture() override { return m_lastPicture; }
+    QWidget* dialogParent() override { return this; }
 
-    ColorRef foregroundColor() const;
-    void setForegroundColor(ColorRef color);
-    ColorRef backgroundColor() const;
+    ColorRef foregroundColor() const override;
+    void setForegroundColor(ColorRef color) override;
+    ColorRef backgroundColor() const override;
     void setBackgroundColor(ColorRef color);
 
     QProgressBar* progressBar() const { return m_progress; }
@@ -65,17 +67,9 @@ public:
     // The window's frame on the screen as "X,Y,W,H", in the screen's pixels.
     std::string screenRectText() const;
 
-    // Every use of the port goes through the runner.
-    LineRunner& runner() { return *m_runner; }
-    // Runs one command procedure to its end on the current port through the
-    // runner, named by the button that asked for it (a refusal names it).
-    Outcome runCommand(const std::function<Outcome(CommandContext&)>& procedure);
-    // The same for a procedure and the parameters gathered for it.
-    template <typename Params, typename Result>
-    Outcome runCommand(Result (*procedure)(const Params&, CommandContext&), const Params& params)
-    {
-        return runCommand([&](CommandContext& ctx) { return Outcome(procedure(params, ctx)); });
-    }
+    LineRunner& runner() override { return *m_runner; }
+    using CommandHost::runCommand;
+    Outcome runCommand(const std::function<Outcome(CommandContext&)>& procedure) override;
 
     // Whether a command runs (the window then takes no other).
     bool commandRunning() const { return m_runner->busy(); }
@@ -107,9 +101,11 @@ private:
     std::string screenRectText(const QRect& frame) const;
     void buildLayout();
     QPushButton* addButton(const MainButton& row);
+    // The slot of a button the table leaves to the window (Open Port, Close
+    // Port, Quit); null for the others.
+    using Slot = void (CTavrel_InterfaceDlg::*)();
+    static Slot ownButtonSlot(int id);
     void showPortDisplay();
-    // The port serves one user at a time: a running monitor ends first.
-    void stopMonitor();
     // The status window takes the room the window gains; Quit keeps to the
     // right edge; everything else keeps its place.
     void placeGrowingControls();

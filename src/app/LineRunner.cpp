@@ -35,6 +35,16 @@ LineRunner::~LineRunner()
     endSamplingNow();
 }
 
+bool LineRunner::lineOpen() const
+{
+    return m_link.isOpen();
+}
+
+void LineRunner::deliverTraffic()
+{
+    m_handoff.deliver();
+}
+
 void LineRunner::endSamplingNow()
 {
     // No event loop here: the sampler ends within one request's time-out and

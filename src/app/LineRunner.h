@@ -42,6 +42,10 @@ public:
     // to a command, so it does not count.
     bool busy() const { return m_busy; }
     bool sampling() const { return m_samplingActive; }
+    // Whether a port is open on the line.
+    bool lineOpen() const;
+    // The traffic recorded so far, to the Traffic window now.
+    void deliverTraffic();
 
     // Runs `procedure` to its end and returns its outcome; meanwhile the
     // window repaints, the Traffic window follows and only Stop or Esc are

@@ -1,20 +1,18 @@
 #include "MainButtons.h"
 
 #include "ButtonHandlers.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "MainWindowIds.h"
 
 namespace tavrel {
 
 const std::vector<MainButton>& mainButtons()
 {
-    using W = CTavrel_InterfaceDlg;
     static const std::vector<MainButton> buttons = {
-        {kIdOpenPort, "Open Port", 18, 30, 69, 30, [](W& w) { w.onOpenPort(); }},
-        {kIdClosePort, "Close Port", 18, 66, 69, 30, [](W& w) { w.onClosePort(); }},
+        {kIdOpenPort, "Open Port", 18, 30, 69, 30, nullptr},
+        {kIdClosePort, "Close Port", 18, 66, 69, 30, nullptr},
 
         {kIdSetBackgroundColor, "Set Background Color", 186, 60, 78, 18, onSetBackgroundColor},
-        {kIdClearScreen, "Clear Screen", 186, 78, 78, 18, [](W& w) { w.onClearScreen(); }},
+        {kIdClearScreen, "Clear Screen", 186, 78, 78, 18, onClearScreen},
         {kIdSetForegroundColor, "Set Foreground Color", 288, 60, 78, 18, onSetForegroundColor},
         {kIdReadPixelColor, "Read Pixel Color", 288, 78, 78, 18, onReadPixelColor},
         {kIdGetDeviceInfo, "Get Device Info", 384, 30, 78, 18, onGetDeviceInfo},
@@ -49,7 +47,7 @@ const std::vector<MainButton>& mainButtons()
         {kIdSetPinStatus, "Set Pin Status", 12, 234, 78, 18, onSetPinStatus},
         {kIdGetPinStatus, "Get Pin Status", 96, 234, 78, 18, onGetPinStatus},
 
-        {kIdQuit, "Quit", 432, 264, 50, 28, [](W& w) { w.onQuit(); }},
+        {kIdQuit, "Quit", 432, 264, 50, 28, nullptr},
     };
     return buttons;
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "CommandHost.h"
+
 #include <QWidget>
 
 namespace tavrel {
 
-// The one window of type W that `owner` keeps (the Card window, the Monitor):
+// The one window of type W that `host` keeps (the Card window, the Monitor):
 // made on first use, then shown, raised and given the keyboard.
-template <typename W, typename Owner> W& bringUpOwnWindow(Owner& owner)
+template <typename W> W& bringUpOwnWindow(CommandHost& host)
 {
-    auto* own = owner.template findChild<W*>();
+    auto* own = host.dialogParent()->findChild<W*>();
     if (!own)
-        own = new W(owner);
+        own = new W(host);
     own->show();
     own->raise();
     own->activateWindow();

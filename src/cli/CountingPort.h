@@ -14,7 +14,7 @@ public:
     {
     }
 
-    int write(const std::uint8_t* data, int n) override
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override
     {
         const int done = m_inner->write(data, n);
         if (done > 0)
@@ -22,7 +22,7 @@ public:
         return done;
     }
     int read(std::uint8_t* buf, int n) override { return m_inner->read(buf, n); }
-    bool drain() override { return m_inner->drain(); }
+    [[nodiscard]] bool drain() override { return m_inner->drain(); }
     void discardInput() override { m_inner->discardInput(); }
     bool disconnected() const override { return m_inner->disconnected(); }
     bool closedBeforeAnyByte() const override { return m_inner->closedBeforeAnyByte(); }

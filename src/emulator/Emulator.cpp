@@ -6,34 +6,19 @@
 #include "lines/SocketWatch.h"
 #include "lines/TcpLine.h"
 #include "lines/TokenLine.h"
+#include "serial/Monotonic.h"
 #include "window/ScreenImage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 namespace tavrel::emulator {
 
-namespace {
-
-std::int64_t nowNs()
-{
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::int64_t nowMs()
-{
-    return nowNs() / 1'000'000;
-}
-
-} // namespace
-
 Emulator::Emulator(EmulatorOptions options)
     : m_options(std::move(options)), m_conditions(0, m_options.fault),
-      m_idle(m_options.idleExitSeconds() * 1000, nowMs()), m_lineRate(m_options.lineRate)
+      m_idle(m_options.idleExitSeconds() * 1000, monotonicMs()), m_lineRate(m_options.lineRate)
 {
     connect(&m_pumpTimer, &PumpTimer::timeout, this, &Emulator::pump);
     connect(&m_tickTimer, &QTimer::timeout, this, &Emulator::tick);
@@ -55,7 +40,7 @@ Emulator::~Emulator()
 
 bool Emulator::start(std::string& error)
 {
-    m_startNs = nowNs();
+    m_startNs = monotonicNs();
     if (!m_options.trace.empty()) {
         m_trace = std::make_unique<tavrel::TraceFile>(m_options.trace);
         if (!m_trace->isOpen()) {
@@ -73,7 +58,7 @@ bool Emulator::start(std::string& error)
     config.printScreenMs = m_options.printScreenMs;
     m_module = std::make_unique<module::Module>(config);
     m_module->setSink([this](const std::uint8_t* data, std::size_t n) {
-        m_conditions.answered(data, n, m_answerNs != 0 ? m_answerNs : nowNs());
+        m_conditions.answered(data, n, m_answerNs != 0 ? m_answerNs : monotonicNs());
     });
     m_module->onChange = [this] { emit changed(); };
     for (const AdcWaveOption& w : m_options.adcWaves)
@@ -153,7 +138,7 @@ bool Emulator::openControl(std::string& error)
     ControlRequests requests(*m_module, picture, bringForward);
     m_control = std::make_unique<ControlDesk>(std::move(line), std::move(requests));
     m_control->onUse = [this] {
-        m_idle.used(nowMs());
+        m_idle.used(monotonicMs());
         emit changed();
     };
     m_control->onStop = [] { QCoreApplication::quit(); };
@@ -178,7 +163,7 @@ bool Emulator::makeLink(std::string& error)
 void Emulator::lineAcceptable()
 {
     m_line->onAcceptable();
-    m_idle.used(nowMs());
+    m_idle.used(monotonicMs());
     rewatch();
 }
 
@@ -190,7 +175,7 @@ void Emulator::lineReadable()
     const bool wasAttached = m_line->attached();
     m_line->onReadable(in, m_conditions.room());
     if (!in.empty() || m_line->attached() != wasAttached)
-        m_idle.used(nowMs());
+        m_idle.used(monotonicMs());
     updatePacing();
     bool hangUp = false;
     if (m_options.fault.kind == Fault::Kind::HangupAfter && !in.empty()) {
@@ -201,7 +186,7 @@ void Emulator::lineReadable()
         }
     }
     m_received += static_cast<long>(in.size());
-    m_conditions.received(in, nowNs());
+    m_conditions.received(in, monotonicNs());
     if (hangUp) {
         m_line->hangUp();
         m_received = 0; // a TCP line takes its next client, who gets the same count
@@ -217,7 +202,7 @@ void Emulator::lineWritable()
 
 void Emulator::pump()
 {
-    const std::int64_t now = nowNs();
+    const std::int64_t now = monotonicNs();
     const std::vector<std::uint8_t> in = m_conditions.takeIncoming(now);
     if (!in.empty()) {
         trace(tavrel::Direction::Tx, in, now);
@@ -241,7 +226,7 @@ void Emulator::pump()
 
 void Emulator::tick()
 {
-    const std::int64_t now = nowMs();
+    const std::int64_t now = monotonicMs();
     m_module->tick(now);
     m_line->tick(now);
     if (m_control)

@@ -9,7 +9,7 @@ namespace tavrel::emulator {
 
 PumpTimer::PumpTimer()
 {
-    // CLOCK_MONOTONIC is the steady clock the emulator reads its time from.
+    // CLOCK_MONOTONIC is the clock monotonicNs() reads, the emulator's "now".
     m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd < 0)
         return;

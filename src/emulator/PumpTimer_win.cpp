@@ -1,7 +1,8 @@
 #include "PumpTimer.h"
 
+#include "serial/Monotonic.h"
+
 #include <QTimer>
-#include <chrono>
 
 namespace tavrel::emulator {
 
@@ -27,9 +28,7 @@ PumpTimer::~PumpTimer() = default;
 
 void PumpTimer::startAt(std::int64_t dueNs)
 {
-    using namespace std::chrono;
-    const std::int64_t now =
-        duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t now = monotonicNs();
     // Whole milliseconds, rounded up: never before the byte is due.
     const std::int64_t waitNs = dueNs > now ? dueNs - now : 0;
     timerOf(m_source.get())->start(static_cast<int>((waitNs + 999'999) / 1'000'000));

@@ -1,5 +1,7 @@
 #include "LiveRun.h"
 
+#include "serial/Monotonic.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -95,9 +97,9 @@ void LiveRun::readAvailable(int waitMs)
 
 bool LiveRun::waitForOutput(const std::string& text, int timeoutMs)
 {
-    const std::int64_t until = nowMs() + timeoutMs;
+    const std::int64_t until = monotonicMs() + timeoutMs;
     while (m_out.find(text) == std::string::npos) {
-        if (nowMs() >= until || m_outFd < 0)
+        if (monotonicMs() >= until || m_outFd < 0)
             return false;
         readAvailable(20);
     }
@@ -106,7 +108,7 @@ bool LiveRun::waitForOutput(const std::string& text, int timeoutMs)
 
 int LiveRun::waitExit(int timeoutMs)
 {
-    const std::int64_t until = nowMs() + timeoutMs;
+    const std::int64_t until = monotonicMs() + timeoutMs;
     while (!m_ended && m_pid > 0) {
         int status = 0;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -115,7 +117,7 @@ int LiveRun::waitExit(int timeoutMs)
             m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             break;
         }
-        if (nowMs() >= until)
+        if (monotonicMs() >= until)
             return -1;
         readAvailable(10);
     }

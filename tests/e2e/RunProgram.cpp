@@ -1,7 +1,8 @@
 #include "RunProgram.h"
 
+#include "serial/Monotonic.h"
+
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,12 +13,6 @@
 extern char** environ;
 
 namespace tavrel::test {
-
-std::int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 namespace {
 
@@ -38,7 +33,7 @@ bool pump(int in, const std::string& input, int out, int err, ProgramResult& res
         in = -1;
     }
     while (out >= 0 || err >= 0) {
-        const std::int64_t left = until - nowMs();
+        const std::int64_t left = until - monotonicMs();
         pollfd p[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
         if (left <= 0 || (::poll(p, 3, static_cast<int>(left)) < 0 && errno != EINTR)) {
             closeAll();
@@ -100,7 +95,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         return result;
     }
     ::signal(SIGPIPE, SIG_IGN);
-    const bool ended = pump(in[1], input, out[0], err[0], result, nowMs() + timeoutMs);
+    const bool ended = pump(in[1], input, out[0], err[0], result, monotonicMs() + timeoutMs);
     if (!ended)
         ::kill(pid, SIGKILL);
     int status = 0;

@@ -13,9 +13,6 @@ struct ProgramResult {
     std::string err;     // everything it wrote to standard error
 };
 
-// Milliseconds on the steady clock.
-std::int64_t nowMs();
-
 // Runs `program` with `args` (no shell), standard input from `input`, and
 // waits for it to end, at most timeoutMs (then it is killed).
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,

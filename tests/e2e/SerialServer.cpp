@@ -1,5 +1,7 @@
 #include "SerialServer.h"
 
+#include "serial/Monotonic.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -21,12 +23,6 @@ constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kPyserialModule = "/usr/lib/python3/dist-packages/serial/rfc2217.py";
 constexpr const char* kExample = "/usr/share/doc/python3-serial/examples/rfc2217_server.py";
 constexpr int kStartMs = 5000;
-
-std::int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string findSer2net()
 {
@@ -114,9 +110,9 @@ void SerialServer::startSer2net(const std::string& device, const std::string& fo
                                   m_error);
     if (!m_child)
         return;
-    const std::int64_t until = nowMs() + kStartMs;
+    const std::int64_t until = monotonicMs() + kStartMs;
     while (!listensOnLoopback(m_port)) {
-        if (!m_child->running() || nowMs() > until) {
+        if (!m_child->running() || monotonicMs() > until) {
             m_error = "ser2net did not listen on 127.0.0.1:" + std::to_string(m_port);
             m_child.reset();
             return;

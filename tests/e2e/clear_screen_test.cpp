@@ -14,7 +14,8 @@ namespace {
 // console has no command for yet in these tests).
 Bytes exchange(EmulatorProcess& emu, const Bytes& packet, int count)
 {
-    emu.port().write(packet.data(), static_cast<int>(packet.size()));
+    EXPECT_EQ(emu.port().write(packet.data(), static_cast<int>(packet.size())),
+              static_cast<int>(packet.size()));
     Bytes answer(static_cast<std::size_t>(count));
     answer.resize(static_cast<std::size_t>(emu.port().read(answer.data(), count)));
     return answer;

@@ -20,7 +20,8 @@ TEST(CliE2E, clearScreenOnTheEmulatorsTerminalClearsItsScreen)
     // Background blue ('~', 'G', 'B', 0, 0, 255) and a white pixel at 5, 5
     // ('~', 'D', 'S'), then the terminal is left to tavrel-cli.
     for (const Bytes& packet : {Bytes{126, 71, 66, 0, 0, 255}, Bytes{126, 68, 83, 5, 0, 5, 0}}) {
-        emu.port().write(packet.data(), static_cast<int>(packet.size()));
+        ASSERT_EQ(emu.port().write(packet.data(), static_cast<int>(packet.size())),
+                  static_cast<int>(packet.size()));
         std::uint8_t status = 0;
         ASSERT_EQ(emu.port().read(&status, 1), 1);
         ASSERT_EQ(status, 6);

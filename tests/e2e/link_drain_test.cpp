@@ -40,7 +40,7 @@ TEST(LinkDrainE2E, drainReturnsOnceThePacedEmulatorHasReadEverything)
     EXPECT_EQ(link->unsentBytes(), 0);
     // Everything is with the module now: a command is answered at once.
     const Bytes clear{126, 71, 69};
-    port.write(clear.data(), 3);
+    ASSERT_EQ(port.write(clear.data(), 3), 3);
     std::uint8_t answer = 0;
     EXPECT_EQ(port.read(&answer, 1), 1);
     EXPECT_EQ(answer, 6);

@@ -7,6 +7,7 @@
 #include "commands/display/ClearScreen.h"
 #include "emulatorlink/EmulatorPort.h"
 #include "link/SerialLink.h"
+#include "serial/Monotonic.h"
 #include "serial/TcpPort.h"
 
 #include <chrono>
@@ -36,17 +37,11 @@ namespace {
 // Background red, then the whole screen in it: what a refused client asks for.
 const Bytes kPaintItRed{126, 71, 66, 255, 0, 0, 126, 71, 69};
 
-std::int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The colour at (10, 10) as the module reports it: status, red, green, blue.
 Bytes pixelAt10(Port& port)
 {
     const Bytes ask{126, 71, 82, 10, 0, 10, 0};
-    port.write(ask.data(), static_cast<int>(ask.size()));
+    EXPECT_EQ(port.write(ask.data(), static_cast<int>(ask.size())), static_cast<int>(ask.size()));
     Bytes answer(4);
     answer.resize(static_cast<std::size_t>(port.read(answer.data(), 4)));
     return answer;
@@ -55,10 +50,10 @@ Bytes pixelAt10(Port& port)
 // Whether the peer closed the socket within timeoutMs: end of file or a reset.
 bool closedByPeer(int fd, int timeoutMs)
 {
-    const std::int64_t until = nowMs() + timeoutMs;
+    const std::int64_t until = monotonicMs() + timeoutMs;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        const std::int64_t left = until - nowMs();
+        const std::int64_t left = until - monotonicMs();
         if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
             return false;
         char c;
@@ -266,8 +261,8 @@ TEST(OneClientE2E, aFiveSecondFloodCostsNoMemoryAndTheNextClientIsServed)
     for (std::uint8_t& b : chunk)
         b = static_cast<std::uint8_t>(random() % 126);
     long long sent = 0;
-    const std::int64_t until = nowMs() + 5000;
-    while (nowMs() < until) {
+    const std::int64_t until = monotonicMs() + 5000;
+    while (monotonicMs() < until) {
         pollfd p{flood, POLLOUT, 0};
         if (::poll(&p, 1, 100) <= 0)
             continue;
@@ -343,16 +338,17 @@ TEST(OneClientE2E, aClientKilledOnTheTerminalDoesNotLockOutTheNext)
     // first one go, and is served.
     const std::string path = emu.ptyPath();
     const int status = runAsOtherUser([&path] {
-        const std::int64_t until = nowMs() + 5000;
+        const std::int64_t until = monotonicMs() + 5000;
         std::unique_ptr<PosixPort> port;
         OpenError e;
-        while (!(port = PosixPort::open(path, "115200", e)) && nowMs() < until)
+        while (!(port = PosixPort::open(path, "115200", e)) && monotonicMs() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!port)
             return 1;
         const Bytes clear{126, 71, 69};
         std::uint8_t answer = 0;
-        port->write(clear.data(), 3);
+        if (port->write(clear.data(), 3) != 3)
+            return 2;
         return port->read(&answer, 1) == 1 && answer == 6 ? 0 : 2;
     });
     EXPECT_EQ(status, 0) << "1: still locked out, 2: not served, 90: no other user";

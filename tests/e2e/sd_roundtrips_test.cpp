@@ -79,7 +79,8 @@ std::string randomBytes(std::size_t n)
 // card commands do not set.
 Bytes exchange(EmulatorProcess& emu, const Bytes& packet, int count)
 {
-    emu.port().write(packet.data(), static_cast<int>(packet.size()));
+    EXPECT_EQ(emu.port().write(packet.data(), static_cast<int>(packet.size())),
+              static_cast<int>(packet.size()));
     Bytes answer(static_cast<std::size_t>(count));
     answer.resize(static_cast<std::size_t>(emu.port().read(answer.data(), count)));
     return answer;

@@ -1,4 +1,5 @@
 // The main window and the port dialog, offscreen.
+#include "AboutEntry.h"
 #include "CAboutDlg.h"
 #include "CComPortSettingsDialog.h"
 #include "CTavrel_InterfaceDlg.h"
@@ -9,14 +10,17 @@
 #include "ModalHelper.h"
 #include "Version.h"
 #include "link/SerialLink.h"
+#include "monitor/MonitorWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QtTest>
 
 namespace tavrel::test {
@@ -288,6 +292,36 @@ private slots:
         QTest::keyClick(&rig.dlg, Qt::Key_Escape);
         QCOMPARE(rig.dlg.result(), int(QDialog::Rejected));
         QVERIFY(rig.dlg.link().isOpen()); // Close Port did not run
+    }
+
+    // The context menu lists Show Traffic and the side windows in this order,
+    // each with its key, and the key works anywhere in the window.
+    void contextMenuEntriesAndTheirKeys()
+    {
+        Rig rig;
+        auto* menu = rig.dlg.findChild<QMenu*>();
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction* a : menu->actions()) {
+            if (a->text() != kAboutMenuText) // where the platform's system menu takes none
+                entries << a->text() + " " + a->shortcut().toString();
+        }
+        QCOMPARE(entries, QStringList({"Show &Traffic Ctrl+T", "&Card... Ctrl+D",
+                                       "Capture &Screen... Ctrl+Shift+S", "&Monitor... Ctrl+M"}));
+        QStringList keys;
+        for (QShortcut* k : rig.dlg.findChildren<QShortcut*>())
+            keys << k->key().toString();
+        keys.sort();
+        QCOMPARE(keys, QStringList({"Ctrl+D", "Ctrl+M", "Ctrl+Shift+S", "Ctrl+T"}));
+
+        rig.dlg.show();
+        rig.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.dlg));
+        QTest::keyClick(&rig.dlg, Qt::Key_M, Qt::ControlModifier);
+        auto* monitor = rig.dlg.findChild<MonitorWindow*>();
+        QVERIFY(monitor);
+        QVERIFY(monitor->isVisible());
+        monitor->close();
     }
 
     void aboutBox()

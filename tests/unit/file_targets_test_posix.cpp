@@ -251,7 +251,7 @@ TEST(FdIoWait, AStopEndsTheWaitAtOnce)
     ASSERT_EQ(::pipe(ends), 0);
     fdio::endWaitsWhen([] { return true; });
     const auto start = std::chrono::steady_clock::now();
-    const unsigned ready = fdio::waitFor(ends[0], false, fdio::monotonicMs() + 60000);
+    const unsigned ready = fdio::waitFor(ends[0], false, monotonicMs() + 60000);
     const auto took = std::chrono::steady_clock::now() - start;
     fdio::endWaitsWhen(nullptr);
     EXPECT_EQ(ready, 0u);

@@ -34,7 +34,7 @@ TEST(TcpPort, CarriesBytesBothWaysAndSeesThePeerLeave)
     std::uint8_t stale = 1, answer = 6;
     server.send(&stale, 1);
     // The stale byte is there before the discard.
-    ASSERT_NE(fdio::waitFor(port->fd(), false, fdio::monotonicMs() + 5000), 0u);
+    ASSERT_NE(fdio::waitFor(port->fd(), false, monotonicMs() + 5000), 0u);
     port->discardInput();
     server.send(&answer, 1);
     std::uint8_t b = 0;

@@ -39,7 +39,7 @@ TEST(TracingPort, RecordsEveryChunkInOrderWithDirectionAndVirtualTime)
     TracingPort port(fake, clock, sink);
 
     const Bytes packet{0x7E, 'G', 'E'};
-    port.write(packet.data(), 3);
+    EXPECT_EQ(port.write(packet.data(), 3), 3);
     fake.feed({6}, 12);
     std::uint8_t b[8] = {};
     EXPECT_EQ(port.read(b, 1), 1);
@@ -92,7 +92,7 @@ TEST(TracingPort, KeepsMicrosecondsAndPassesTheRestThrough)
     TracingPort port(inner, clock, sink);
     clock.us += 1234;
     const std::uint8_t b = 0x55;
-    port.write(&b, 1);
+    EXPECT_EQ(port.write(&b, 1), 1);
     EXPECT_FALSE(port.drain());
     port.discardInput();
     EXPECT_TRUE(port.disconnected());

@@ -4,7 +4,7 @@
 #include "CReadAdcDialog.h"
 #include "CSetDacDialog.h"
 #include "CSetPinDialog.h"
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
 #include "auxio/FieldLimits.h"
 
 #include "commands/auxio/GetPinStatus.h"
@@ -19,7 +19,7 @@ namespace {
 
 // A value its packet field cannot carry is refused before anything is sent:
 // a box says which and what fits, the status window keeps it.
-bool fits(CTavrel_InterfaceDlg& window, const std::vector<FieldLimit>& fields)
+bool fits(CommandHost& window, const std::vector<FieldLimit>& fields)
 {
     const std::string refusal = limitRefusal(fields);
     if (refusal.empty())
@@ -31,9 +31,9 @@ bool fits(CTavrel_InterfaceDlg& window, const std::vector<FieldLimit>& fields)
 
 } // namespace
 
-void onPlayTone(CTavrel_InterfaceDlg& window)
+void onPlayTone(CommandHost& window)
 {
-    CPlayToneDialog dlg(&window);
+    CPlayToneDialog dlg(window.dialogParent());
     if (dlg.exec() != QDialog::Accepted)
         return;
     const ToneParams params{dlg.m_strFrequency.toStdString(), dlg.m_strDuration.toStdString(),
@@ -42,16 +42,16 @@ void onPlayTone(CTavrel_InterfaceDlg& window)
         window.runCommand(playTone, params);
 }
 
-void onReadAdc(CTavrel_InterfaceDlg& window)
+void onReadAdc(CommandHost& window)
 {
-    CReadAdcDialog dlg(&window);
+    CReadAdcDialog dlg(window.dialogParent());
     if (dlg.exec() == QDialog::Accepted)
         window.runCommand(readAdc, AdcParams{dlg.m_nChannel});
 }
 
-void onSetDac(CTavrel_InterfaceDlg& window)
+void onSetDac(CommandHost& window)
 {
-    CSetDacDialog dlg(&window);
+    CSetDacDialog dlg(window.dialogParent());
     if (dlg.exec() != QDialog::Accepted)
         return;
     const DacParams params{dlg.m_nChannel, dlg.m_strValue.toStdString()};
@@ -59,14 +59,14 @@ void onSetDac(CTavrel_InterfaceDlg& window)
         window.runCommand(setDac, params);
 }
 
-void onSetPinStatus(CTavrel_InterfaceDlg& window)
+void onSetPinStatus(CommandHost& window)
 {
-    CSetPinDialog dlg(&window);
+    CSetPinDialog dlg(window.dialogParent());
     if (dlg.exec() == QDialog::Accepted)
         window.runCommand(setPinStatus, PinParams{dlg.m_nPin, dlg.m_nDirection, dlg.m_nState});
 }
 
-void onGetPinStatus(CTavrel_InterfaceDlg& window)
+void onGetPinStatus(CommandHost& window)
 {
     window.runCommand(getPinStatus);
 }

@@ -1,6 +1,9 @@
 #include "AskPoints.h"
 
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
+#include "RememberedCoords.h"
+
+#include <QDialog>
 
 namespace tavrel {
 
@@ -9,7 +12,7 @@ Point toPoint(const QString& x, const QString& y)
     return pointFromText(x.toStdString(), y.toStdString());
 }
 
-bool askPoints(CTavrel_InterfaceDlg& window, QDialog& dlg, const std::vector<PointFields>& fields,
+bool askPoints(CommandHost& window, QDialog& dlg, const std::vector<PointFields>& fields,
                std::vector<Point>& points,
                const std::function<bool(const std::vector<Point>&)>& check)
 {

@@ -11,7 +11,7 @@ class QDialog;
 
 namespace tavrel {
 
-class CTavrel_InterfaceDlg;
+class CommandHost;
 
 // The two members of a dialog that hold one point's texts.
 struct PointFields {
@@ -28,7 +28,7 @@ Point toPoint(const QString& x, const QString& y);
 // its own refusal) and only then are their texts remembered. False when the
 // dialog is cancelled or the points are refused, so a refused point leaves
 // every slot as it was.
-bool askPoints(CTavrel_InterfaceDlg& window, QDialog& dlg, const std::vector<PointFields>& fields,
+bool askPoints(CommandHost& window, QDialog& dlg, const std::vector<PointFields>& fields,
                std::vector<Point>& points,
                const std::function<bool(const std::vector<Point>&)>& check = {});
 

@@ -4,9 +4,10 @@
 #include "AskPoints.h"
 #include "CPIxelDialog.h"
 #include "CPrintTextDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "CTextCharacterDialog.h"
+#include "CommandHost.h"
 
+#include "commands/display/ClearScreen.h"
 #include "commands/display/DeviceInfo.h"
 #include "commands/display/PrintCharacter.h"
 #include "commands/display/PrintTextString.h"
@@ -29,7 +30,7 @@ TextOptions textOptions(int nFont, int bColumnRow, int bTransparent)
 // a character that would go out as 0) is refused like a point off the
 // screen: before anything is remembered or sent.
 template <typename Dialog, typename Params>
-void runText(CTavrel_InterfaceDlg& window, Dialog& dlg, const QString& text,
+void runText(CommandHost& window, Dialog& dlg, const QString& text,
              bool (*check)(const Params&, Operator&),
              CommandResult (*procedure)(const Params&, CommandContext&))
 {
@@ -46,19 +47,24 @@ void runText(CTavrel_InterfaceDlg& window, Dialog& dlg, const QString& text,
 
 } // namespace
 
-void onSetBackgroundColor(CTavrel_InterfaceDlg& window)
+void onSetBackgroundColor(CommandHost& window)
 {
     window.runCommand(setBackgroundColor, ColorParams{window.backgroundColor()});
 }
 
-void onSetForegroundColor(CTavrel_InterfaceDlg& window)
+void onSetForegroundColor(CommandHost& window)
 {
     window.runCommand(setForegroundColor, ColorParams{window.foregroundColor()});
 }
 
-void onReadPixelColor(CTavrel_InterfaceDlg& window)
+void onClearScreen(CommandHost& window)
 {
-    CPIxelDialog dlg(&window);
+    window.runCommand(clearScreen);
+}
+
+void onReadPixelColor(CommandHost& window)
+{
+    CPIxelDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (!askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
         return;
@@ -73,26 +79,26 @@ void onReadPixelColor(CTavrel_InterfaceDlg& window)
         window.setForegroundColor(*color);
 }
 
-void onGetDeviceInfo(CTavrel_InterfaceDlg& window)
+void onGetDeviceInfo(CommandHost& window)
 {
-    QMessageBox box(QMessageBox::NoIcon, appinfo::kName,
-                    QStringLiteral("Repeat Device Info on Display?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
+    QMessageBox box(
+        QMessageBox::NoIcon, appinfo::kName, QStringLiteral("Repeat Device Info on Display?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window.dialogParent());
     const int answer = box.exec();
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return;
     window.runCommand(getDeviceInfo, DeviceInfoParams{answer == QMessageBox::Yes});
 }
 
-void onPrintCharacter(CTavrel_InterfaceDlg& window)
+void onPrintCharacter(CommandHost& window)
 {
-    CTextCharacterDialog dlg(&window);
+    CTextCharacterDialog dlg(window.dialogParent());
     runText(window, dlg, dlg.m_strCharacter, checkPrintCharacter, printCharacter);
 }
 
-void onPrintTextString(CTavrel_InterfaceDlg& window)
+void onPrintTextString(CommandHost& window)
 {
-    CPrintTextDialog dlg(&window);
+    CPrintTextDialog dlg(window.dialogParent());
     runText(window, dlg, dlg.m_strText, checkPrintText, printTextString);
 }
 

@@ -6,8 +6,9 @@
 #include "CLineDialog.h"
 #include "CPIxelDialog.h"
 #include "CRectangleDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "CTriangleDialog.h"
+#include "CommandHost.h"
+#include "RememberedCoords.h"
 
 #include "commands/display/DrawCircle.h"
 #include "commands/display/DrawLine.h"
@@ -19,25 +20,25 @@
 
 namespace tavrel {
 
-void onSetPixel(CTavrel_InterfaceDlg& window)
+void onSetPixel(CommandHost& window)
 {
-    CPIxelDialog dlg(&window);
+    CPIxelDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
         window.runCommand(setPixel, PixelParams{p[0]});
 }
 
-void onDrawLine(CTavrel_InterfaceDlg& window)
+void onDrawLine(CommandHost& window)
 {
-    CLineDialog dlg(&window);
+    CLineDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (askPoints(window, dlg, {{&dlg.m_strX1, &dlg.m_strY1}, {&dlg.m_strX2, &dlg.m_strY2}}, p))
         window.runCommand(drawLine, LineParams{p[0], p[1]});
 }
 
-void onDrawTriangle(CTavrel_InterfaceDlg& window)
+void onDrawTriangle(CommandHost& window)
 {
-    CTriangleDialog dlg(&window);
+    CTriangleDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (!askPoints(window, dlg,
                    {{&dlg.m_strX1, &dlg.m_strY1},
@@ -49,9 +50,9 @@ void onDrawTriangle(CTavrel_InterfaceDlg& window)
                                                    dlg.m_bFillBackground != 0});
 }
 
-void onDrawCircle(CTavrel_InterfaceDlg& window)
+void onDrawCircle(CommandHost& window)
 {
-    CCircleDialog dlg(&window);
+    CCircleDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (!askPoints(window, dlg, {{&dlg.m_strX, &dlg.m_strY}}, p))
         return;
@@ -60,18 +61,18 @@ void onDrawCircle(CTavrel_InterfaceDlg& window)
                                                dlg.m_bSolid != 0, dlg.m_bFillBackground != 0});
 }
 
-void onDrawRectangle(CTavrel_InterfaceDlg& window)
+void onDrawRectangle(CommandHost& window)
 {
-    CRectangleDialog dlg(&window);
+    CRectangleDialog dlg(window.dialogParent());
     std::vector<Point> p;
     if (askPoints(window, dlg, {{&dlg.m_strX1, &dlg.m_strY1}, {&dlg.m_strX2, &dlg.m_strY2}}, p))
         window.runCommand(drawRectangle, RectangleParams{p[0], p[1], dlg.m_bFill != 0,
                                                          dlg.m_bFillBackground != 0});
 }
 
-void onDrawPolyline(CTavrel_InterfaceDlg& window)
+void onDrawPolyline(CommandHost& window)
 {
-    CDrawPolygonDialog dlg(&window);
+    CDrawPolygonDialog dlg(window.dialogParent());
     std::vector<PointFields> vertices;
     for (int i = 1; i <= RememberedCoords::kSlots; ++i)
         vertices.push_back({&dlg.x(i), &dlg.y(i)});

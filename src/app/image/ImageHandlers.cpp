@@ -1,7 +1,8 @@
 #include "ButtonHandlers.h"
 
 #include "CDisplayImageDialog.h"
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
+#include "RememberedCoords.h"
 
 #include "commands/image/DisplayImage.h"
 #include "protocol/Bounds.h"
@@ -15,9 +16,9 @@ constexpr int kSlot = 1; // shared with Set Pixel and the other one-point comman
 
 } // namespace
 
-void onDisplayImage(CTavrel_InterfaceDlg& main)
+void onDisplayImage(CommandHost& main)
 {
-    CDisplayImageDialog dlg(&main);
+    CDisplayImageDialog dlg(main.dialogParent());
     dlg.m_strX = main.coords().x(kSlot);
     dlg.m_strY = main.coords().y(kSlot);
     dlg.m_strPath = main.lastPicture();

@@ -1,15 +1,11 @@
 #pragma once
 
-class QMenu;
-
 namespace tavrel {
 
-class CTavrel_InterfaceDlg;
+class CommandHost;
 
-// "Monitor..." (Ctrl+M) in the main window's context menu.
-void installMonitorEntry(CTavrel_InterfaceDlg& window, QMenu* menu);
-
-// Opens (or brings up) the Monitor window.
-void onMonitorWindow(CTavrel_InterfaceDlg& window);
+// "Monitor..." in the main window's context menu (see SideWindowEntries):
+// opens (or brings up) the Monitor window.
+void onMonitorWindow(CommandHost& window);
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "monitor/MonitorWindow.h"
 
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
+#include "LineRunner.h"
 #include "auxio/CReadAdcDialog.h"
 #include "files/LocalFile.h"
 #include "monitor/MonitorCsv.h"
@@ -66,8 +67,9 @@ std::string stopLine(std::uint64_t samples, std::uint64_t failed)
 
 } // namespace
 
-MonitorWindow::MonitorWindow(CTavrel_InterfaceDlg& window)
-    : QDialog(&window), m_window(window), m_plot(new MonitorPlot(this))
+MonitorWindow::MonitorWindow(CommandHost& window)
+    : QDialog(window.dialogParent()), m_window(window), m_runner(&window.runner()),
+      m_plot(new MonitorPlot(this))
 {
     setWindowTitle(QStringLiteral("Monitor"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -80,11 +82,12 @@ MonitorWindow::MonitorWindow(CTavrel_InterfaceDlg& window)
 
 MonitorWindow::~MonitorWindow()
 {
-    // The main window's runner has ended the sampling by now, or ends it
-    // here while this window still takes what it delivers.
+    // The main window's runner has ended the sampling by now (it goes before
+    // the window's children), or ends it here while this window still takes
+    // what it delivers.
     m_stopAsked = true;
-    if (m_running)
-        m_window.runner().endSamplingNow();
+    if (m_running && m_runner)
+        m_runner->endSamplingNow();
     takeSamples(); // the record keeps every sample taken
 }
 
@@ -229,7 +232,7 @@ void MonitorWindow::start()
         m_state->setText(QStringLiteral("Choose a channel or the pins."));
         return;
     }
-    if (!m_window.link().isOpen()) {
+    if (!m_window.runner().lineOpen()) {
         m_window.op().message("No port is open. Open the port, then start the monitor.");
         return;
     }
@@ -282,7 +285,7 @@ void MonitorWindow::pull()
         m_stopAsked = true;
         m_state->setText(QStringLiteral("The record file could not be written."));
     }
-    m_window.traffic(); // hands the requests so far to the Traffic window
+    m_window.runner().deliverTraffic(); // hands the requests so far to the Traffic window
 }
 
 bool MonitorWindow::takeSamples()

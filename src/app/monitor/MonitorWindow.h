@@ -3,6 +3,7 @@
 #include "monitor/MonitorSampler.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -17,7 +18,8 @@ class QPushButton;
 
 namespace tavrel {
 
-class CTavrel_InterfaceDlg;
+class CommandHost;
+class LineRunner;
 class MonitorPlot;
 
 // The "Monitor" window: the chosen ADC channels and the pins P16 to P23 read
@@ -31,7 +33,7 @@ class MonitorPlot;
 class MonitorWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit MonitorWindow(CTavrel_InterfaceDlg& window);
+    explicit MonitorWindow(CommandHost& window);
     ~MonitorWindow() override;
 
     MonitorPlot* plot() const { return m_plot; }
@@ -66,7 +68,8 @@ private:
     void showCounts();
     void setRunning(bool running);
 
-    CTavrel_InterfaceDlg& m_window;
+    CommandHost& m_window;
+    QPointer<LineRunner> m_runner; // gone once the main window is going
     MonitorPlot* m_plot;
     QCheckBox* m_channels[4] = {};
     QCheckBox* m_pins = nullptr;

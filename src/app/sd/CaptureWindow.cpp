@@ -1,6 +1,7 @@
 #include "sd/CaptureWindow.h"
 
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
+#include "LineRunner.h"
 #include "commands/sd/CaptureScreen.h"
 #include "commands/sd/SdDisplayCommands.h"
 #include "commands/sd/SdFileCommands.h"
@@ -23,10 +24,9 @@
 
 namespace tavrel {
 
-CaptureWindow::CaptureWindow(CTavrel_InterfaceDlg& window, const RgbImage& picture,
-                             const QString& cardName)
-    : QDialog(&window), m_window(window), m_picture(toQImage(picture)), m_rgb(picture),
-      m_cardName(cardName), m_view(new QLabel(this))
+CaptureWindow::CaptureWindow(CommandHost& window, const RgbImage& picture, const QString& cardName)
+    : QDialog(window.dialogParent()), m_window(window), m_picture(toQImage(picture)),
+      m_rgb(picture), m_cardName(cardName), m_view(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Screen Capture"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -92,10 +92,10 @@ void CaptureWindow::eraseCardFile()
     m_erase->setEnabled(!m_erased);
 }
 
-void onCaptureScreen(CTavrel_InterfaceDlg& window)
+void onCaptureScreen(CommandHost& window)
 {
-    const auto answer =
-        QMessageBox::question(&window, QString(), QString::fromUtf8(kPrintScreenQuestion));
+    const auto answer = QMessageBox::question(window.dialogParent(), QString(),
+                                              QString::fromUtf8(kPrintScreenQuestion));
     if (answer != QMessageBox::Yes)
         return;
     QTemporaryDir folder;

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace tavrel {
 
-class CTavrel_InterfaceDlg;
+class CommandHost;
 
 // The "Screen Capture" window: the module's screen as captured, at 1x, 2x or
 // 3x; Save as PNG or BMP, Copy to the clipboard, and Erase the card file the
@@ -18,7 +18,7 @@ class CTavrel_InterfaceDlg;
 class CaptureWindow : public QDialog {
     Q_OBJECT
 public:
-    CaptureWindow(CTavrel_InterfaceDlg& window, const RgbImage& picture, const QString& cardName);
+    CaptureWindow(CommandHost& window, const RgbImage& picture, const QString& cardName);
 
     const QImage& picture() const { return m_picture; }
     QLabel* view() const { return m_view; }
@@ -32,7 +32,7 @@ public slots:
     void eraseCardFile();
 
 private:
-    CTavrel_InterfaceDlg& m_window;
+    CommandHost& m_window;
     QImage m_picture;
     RgbImage m_rgb;
     QString m_cardName;
@@ -43,6 +43,6 @@ private:
 
 // "Capture Screen...": asks as Print Screen does, captures through the main
 // window's runner and opens a CaptureWindow with the picture.
-void onCaptureScreen(CTavrel_InterfaceDlg& window);
+void onCaptureScreen(CommandHost& window);
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "sd/CardWindow.h"
 
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
+#include "LineRunner.h"
 #include "commands/sd/SdDisplayCommands.h"
 #include "commands/sd/SdFileCommands.h"
 #include "commands/transfer/FileTransfer.h"
@@ -44,8 +45,8 @@ public:
 
 } // namespace
 
-CardWindow::CardWindow(CTavrel_InterfaceDlg& window)
-    : QDialog(&window), m_window(window), m_table(new QTableWidget(0, 2, this)),
+CardWindow::CardWindow(CommandHost& window)
+    : QDialog(window.dialogParent()), m_window(window), m_table(new QTableWidget(0, 2, this)),
       m_raw(new QPlainTextEdit(this)), m_note(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Card"));

@@ -12,7 +12,7 @@ class QTableWidget;
 
 namespace tavrel {
 
-class CTavrel_InterfaceDlg;
+class CommandHost;
 
 // The "Card" window: the card's files as a table (name, size) read with View
 // Directory, and the card commands on the selected files. Every operation
@@ -24,7 +24,7 @@ class CTavrel_InterfaceDlg;
 class CardWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CardWindow(CTavrel_InterfaceDlg& window);
+    explicit CardWindow(CommandHost& window);
 
     QTableWidget* table() const { return m_table; }
     QPlainTextEdit* rawText() const { return m_raw; }
@@ -53,7 +53,7 @@ private:
     QPushButton* addButton(const QString& text, void (CardWindow::*slot)());
     void showListing(const CardListing& listing);
 
-    CTavrel_InterfaceDlg& m_window;
+    CommandHost& m_window;
     QTableWidget* m_table;
     QPlainTextEdit* m_raw;
     QLabel* m_note;

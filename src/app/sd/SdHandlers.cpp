@@ -1,7 +1,7 @@
 #include "ButtonHandlers.h"
 
 #include "AppInfo.h"
-#include "CTavrel_InterfaceDlg.h"
+#include "CommandHost.h"
 #include "commands/sd/ReadFromFile.h"
 #include "commands/sd/SdDisplayCommands.h"
 #include "commands/sd/SdFileCommands.h"
@@ -23,9 +23,9 @@ using NamedProcedure = CommandResult (*)(const SdFileParams&, CommandContext&);
 
 // A card command that asks for one file name under `prompt`; nothing is sent
 // when the dialog is cancelled.
-void runNamed(CTavrel_InterfaceDlg& window, const QString& prompt, NamedProcedure procedure)
+void runNamed(CommandHost& window, const QString& prompt, NamedProcedure procedure)
 {
-    CGetFilename1 dlg(&window);
+    CGetFilename1 dlg(window.dialogParent());
     dlg.m_strPrompt = prompt;
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -34,57 +34,57 @@ void runNamed(CTavrel_InterfaceDlg& window, const QString& prompt, NamedProcedur
 
 } // namespace
 
-void onViewDirectory(CTavrel_InterfaceDlg& window)
+void onViewDirectory(CommandHost& window)
 {
     window.runCommand(viewDirectory);
 }
 
-void onOpenFileToWrite(CTavrel_InterfaceDlg& window)
+void onOpenFileToWrite(CommandHost& window)
 {
     runNamed(window, QStringLiteral("Enter filename to open for writing on SD card:"),
              openFileToWrite);
 }
 
-void onOpenFileToRead(CTavrel_InterfaceDlg& window)
+void onOpenFileToRead(CommandHost& window)
 {
     runNamed(window, QStringLiteral("Enter filename to open for reading on SD card:"),
              openFileToRead);
 }
 
-void onCloseFile(CTavrel_InterfaceDlg& window)
+void onCloseFile(CommandHost& window)
 {
     window.runCommand(closeFile);
 }
 
-void onEraseFile(CTavrel_InterfaceDlg& window)
+void onEraseFile(CommandHost& window)
 {
     runNamed(window, QStringLiteral("Enter filename to ERASE on SD card:"), eraseFile);
 }
 
-void onRunProgram(CTavrel_InterfaceDlg& window)
+void onRunProgram(CommandHost& window)
 {
     runNamed(window, QStringLiteral("Enter binary program filename:"), runProgram);
 }
 
-void onWriteToFile(CTavrel_InterfaceDlg& window)
+void onWriteToFile(CommandHost& window)
 {
-    CWriteSdDialog dlg(&window);
+    CWriteSdDialog dlg(window.dialogParent());
     if (dlg.exec() != QDialog::Accepted)
         return;
     window.runCommand(writeToFile, WriteSdParams{dlg.m_strData.toStdString()});
 }
 
-void onReadFromFile(CTavrel_InterfaceDlg& window)
+void onReadFromFile(CommandHost& window)
 {
-    CReadSdDialog dlg(&window);
+    CReadSdDialog dlg(window.dialogParent());
     if (dlg.exec() != QDialog::Accepted)
         return;
     window.runCommand(readFromFile, ReadSdParams{dlg.m_nBytes});
 }
 
-void onShowBitmap(CTavrel_InterfaceDlg& window)
+void onShowBitmap(CommandHost& window)
 {
-    CGetFilenameDialog dlg(&window);
+    CGetFilenameDialog dlg(window.dialogParent());
     if (dlg.exec() != QDialog::Accepted)
         return;
     window.runCommand(showBitmap,
@@ -92,11 +92,11 @@ void onShowBitmap(CTavrel_InterfaceDlg& window)
                                        dlg.m_strY.toStdString()});
 }
 
-void onPrintScreen(CTavrel_InterfaceDlg& window)
+void onPrintScreen(CommandHost& window)
 {
     QMessageBox question(QMessageBox::NoIcon, appinfo::kName,
                          QString::fromUtf8(kPrintScreenQuestion),
-                         QMessageBox::Yes | QMessageBox::No, &window);
+                         QMessageBox::Yes | QMessageBox::No, window.dialogParent());
     if (question.exec() != QMessageBox::Yes)
         return;
     runNamed(window, QStringLiteral("Enter destination Windows Bitmap (.bmp) filename:"),
@@ -104,10 +104,10 @@ void onPrintScreen(CTavrel_InterfaceDlg& window)
 }
 
 // The open-file dialog shows every file: "*.*" would hide names without a dot here.
-void onSendFile(CTavrel_InterfaceDlg& window)
+void onSendFile(CommandHost& window)
 {
     window.op().setStatus("Sending file to SD...");
-    const QString path = QFileDialog::getOpenFileName(&window, QString(), QString(),
+    const QString path = QFileDialog::getOpenFileName(window.dialogParent(), QString(), QString(),
                                                       QStringLiteral("All Files (*)"));
     if (path.isEmpty())
         return;
@@ -115,10 +115,10 @@ void onSendFile(CTavrel_InterfaceDlg& window)
 }
 
 // The save dialog asks before replacing an existing file.
-void onGetFile(CTavrel_InterfaceDlg& window)
+void onGetFile(CommandHost& window)
 {
     window.op().setStatus("Getting file from SD...");
-    const QString path = QFileDialog::getSaveFileName(&window);
+    const QString path = QFileDialog::getSaveFileName(window.dialogParent());
     if (path.isEmpty())
         return;
     window.runCommand(getFileFromSd, TransferParams{path.toStdString()});

@@ -19,14 +19,15 @@ struct CommandContext {
 // whatever follows (a reply read, a pause, the next acknowledgement) counts
 // from the last byte on the wire. Returns the count the port accepted;
 // `drained` is false when the bytes did not leave (a stalled or dead line).
-int writeOut(Port& port, const std::uint8_t* data, int n, bool& drained);
+[[nodiscard]] int writeOut(Port& port, const std::uint8_t* data, int n, bool& drained);
 
 // Writes a whole packet in one write, discarding unread input first when the
 // command asks for it, and waits until it has left the PC; returns the count
 // the port accepted (iBytesWritten). A command never retries a write or
 // completes a short one.
-int sendPacket(CommandContext& ctx, const Bytes& buf, bool discardFirst);
-int sendPacket(CommandContext& ctx, const Bytes& buf, bool discardFirst, bool& drained);
+[[nodiscard]] int sendPacket(CommandContext& ctx, const Bytes& buf, bool discardFirst);
+[[nodiscard]] int sendPacket(CommandContext& ctx, const Bytes& buf, bool discardFirst,
+                             bool& drained);
 
 // The head bytes of every packet: 126 ('~'), the group letter, the operation letter.
 Bytes packetHead(char group, char operation);

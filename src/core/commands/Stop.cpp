@@ -28,7 +28,9 @@ std::string activityText(const std::string& what, std::uint64_t done, std::uint6
 
 void settleLine(CommandContext& ctx)
 {
-    ctx.port.drain();
+    // A line that does not drain is settled all the same: on a dead line the
+    // reads below end at once.
+    (void)ctx.port.drain();
     const std::int64_t start = ctx.clock.nowMs();
     std::uint8_t buf[kSettleReadBytes];
     while (!ctx.port.disconnected() && ctx.clock.nowMs() - start < kSettleLimitMs) {

@@ -1,5 +1,7 @@
 #include "emulatorlink/ChildProcess.h"
 
+#include "serial/Monotonic.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,16 +16,6 @@
 extern char** environ;
 
 namespace tavrel {
-
-namespace {
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
                                                   const std::vector<std::string>& args,

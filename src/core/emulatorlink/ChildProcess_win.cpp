@@ -1,6 +1,7 @@
 #include "emulatorlink/ChildProcess.h"
 
 #include "files/WidePath.h"
+#include "serial/Monotonic.h"
 
 #include <chrono>
 #include <thread>
@@ -9,12 +10,6 @@
 namespace tavrel {
 
 namespace {
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // What Windows said, in its own words.
 std::string systemText(DWORD err)

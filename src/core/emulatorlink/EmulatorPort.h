@@ -39,33 +39,35 @@ public:
     // the cause in `error` when it cannot be had. `options` go to the
     // emulator this starts ("--fault", "nak"); given for a lasting emulator
     // that already runs, they are refused (it keeps the options it has).
-    static std::unique_ptr<EmulatorPort> open(const std::string& portText,
-                                              const std::string& baudText, bool headless,
-                                              OpenError& error, const std::string& beside = {},
-                                              const std::vector<std::string>& options = {});
+    [[nodiscard]] static std::unique_ptr<EmulatorPort>
+    open(const std::string& portText, const std::string& baudText, bool headless, OpenError& error,
+         const std::string& beside = {}, const std::vector<std::string>& options = {});
     // "emulator" with `program` instead of the one beside the console.
-    static std::unique_ptr<EmulatorPort> attachProgram(const std::string& program,
-                                                       const std::string& baudText, bool headless,
-                                                       OpenError& error);
+    [[nodiscard]] static std::unique_ptr<EmulatorPort> attachProgram(const std::string& program,
+                                                                     const std::string& baudText,
+                                                                     bool headless,
+                                                                     OpenError& error);
     // The same, with its window beside `beside` if this starts it.
-    static std::unique_ptr<EmulatorPort> attachProgramBeside(const std::string& program,
-                                                             const std::string& baudText,
-                                                             const std::string& beside,
-                                                             OpenError& error);
+    [[nodiscard]] static std::unique_ptr<EmulatorPort>
+    attachProgramBeside(const std::string& program, const std::string& baudText,
+                        const std::string& beside, OpenError& error);
     // "emulator:new" with `program` instead of the one beside the console.
-    static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
-                                                     const std::string& baudText, bool headless,
-                                                     OpenError& error);
+    [[nodiscard]] static std::unique_ptr<EmulatorPort> openProgram(const std::string& program,
+                                                                   const std::string& baudText,
+                                                                   bool headless, OpenError& error);
 
     // A port on a link already made at `baud` (0: not said); drain() waits on `clock`.
     EmulatorPort(std::unique_ptr<LinkSocket> link, Clock& clock, long baud = 0);
     ~EmulatorPort() override;
 
-    int write(const std::uint8_t* data, int n) override { return m_link->write(data, n); }
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override
+    {
+        return m_link->write(data, n);
+    }
     int read(std::uint8_t* buf, int n) override;
     // Waits until the emulator has taken every byte written, within the write
     // time-out of what was still waiting.
-    bool drain() override;
+    [[nodiscard]] bool drain() override;
     void discardInput() override { m_link->discardInput(); }
     bool disconnected() const override { return m_link->disconnected(); }
 
@@ -79,9 +81,9 @@ public:
 
 private:
     // "emulator:new" with `options` for the emulator it starts.
-    static std::unique_ptr<EmulatorPort> openFresh(const std::string& program,
-                                                   const std::string& baudText, OpenError& error,
-                                                   const std::vector<std::string>& options);
+    [[nodiscard]] static std::unique_ptr<EmulatorPort>
+    openFresh(const std::string& program, const std::string& baudText, OpenError& error,
+              const std::vector<std::string>& options);
     static std::unique_ptr<EmulatorPort>
     attachStarting(const std::string& program, const std::string& baudText, bool headless,
                    const std::string& beside, OpenError& error,

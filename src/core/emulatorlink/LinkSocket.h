@@ -27,9 +27,10 @@ public:
     // Connects to `address`, waits at most welcomeTimeoutMs for the emulator's
     // greeting, and says `baud` in the hello line. Only an emulator of this
     // same user is accepted.
-    static Result connect(const std::string& address, long baud, int welcomeTimeoutMs);
+    [[nodiscard]] static Result connect(const std::string& address, long baud,
+                                        int welcomeTimeoutMs);
     // The same, as a control client of the emulator at the control address.
-    static Result connectControl(const std::string& address, int welcomeTimeoutMs);
+    [[nodiscard]] static Result connectControl(const std::string& address, int welcomeTimeoutMs);
 
     // Written bytes the emulator has not read yet; -1 when that cannot be told.
     virtual long unsentBytes() const = 0;

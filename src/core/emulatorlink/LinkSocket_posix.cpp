@@ -2,10 +2,10 @@
 
 #include "emulatorlink/LinkHello.h"
 #include "serial/FdPort.h"
+#include "serial/Monotonic.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,12 +16,6 @@
 namespace tavrel {
 
 namespace {
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The link's byte transfer: the same non-blocking I/O and time-out rule as
 // every descriptor port.
@@ -39,7 +33,7 @@ public:
 class PosixLinkSocket : public LinkSocket {
 public:
     PosixLinkSocket(int fd, long pid) : m_stream(fd), m_pid(pid) {}
-    int write(const std::uint8_t* data, int n) override
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override
     {
         const int sent = m_stream.write(data, n);
         m_unread += sent > 0 ? sent : 0;

@@ -5,9 +5,9 @@
 #include "files/WidePath.h"
 #include "serial/Clock.h"
 #include "serial/FdPort.h"
+#include "serial/Monotonic.h"
 
 #include <algorithm>
-#include <chrono>
 #include <winsock2.h>
 #include <ws2tcpip.h>
 // After winsock2.h:
@@ -16,12 +16,6 @@
 namespace tavrel {
 
 namespace {
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool winsockStarted()
 {
@@ -50,7 +44,7 @@ public:
 class WinLinkSocket : public LinkSocket {
 public:
     WinLinkSocket(SOCKET s, long baud) : m_stream(s), m_backlog(baud, link::kTcpHeldAtMost) {}
-    int write(const std::uint8_t* data, int n) override
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override
     {
         const std::int64_t startUs = m_clock.nowUs();
         const int sent = m_stream.write(data, n);

@@ -22,7 +22,8 @@ struct SaveResult {
 // Saves a whole file through a ReplacingFile, so that a failure never leaves
 // half of it behind: a target that cannot be replaced is refused (Open)
 // before anything is written; a failed write leaves the target as it was.
-SaveResult saveFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] SaveResult saveFileAtomically(const std::string& path,
+                                            const std::vector<std::uint8_t>& bytes);
 
 // A whole regular file, or nullopt when it cannot be read or exceeds maxBytes
 // (then `cause`, when given, says why). Never waits on a FIFO or a device.

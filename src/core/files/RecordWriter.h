@@ -13,7 +13,8 @@ class RecordWriter {
 public:
     explicit RecordWriter(std::FILE* out) : m_out(out) {}
 
-    // Writes and flushes; false once a write has failed.
+    // Writes and flushes; false once a write has failed. The failure is
+    // kept, so a caller may write on and ask failed() once at the end.
     bool put(const std::string& text);
     // Flushes what is buffered; false once a write has failed.
     bool flush();

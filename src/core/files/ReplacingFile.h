@@ -34,13 +34,13 @@ public:
     // file, a file the user may not write, a folder the temporary file cannot
     // be made in); cause() says why ("it is a FIFO, not a regular file").
     bool ready() const { return m_file != nullptr; }
-    bool write(const std::uint8_t* data, std::size_t n);
+    [[nodiscard]] bool write(const std::uint8_t* data, std::size_t n);
     // Flushes the temporary file to the disk and closes it; false on a write
     // error.
-    bool close();
+    [[nodiscard]] bool close();
     // Puts the closed temporary file in the target's place (keeping an
     // existing target's permissions); false when that fails.
-    bool commit();
+    [[nodiscard]] bool commit();
 
     // Why the last step failed, in plain words; may be empty.
     const std::string& cause() const { return m_cause; }
@@ -71,7 +71,7 @@ std::string replaceRefusal(const std::filesystem::path& target);
 // putting one file in another's place in one step (the target is never
 // missing, not even for a moment; an existing one is replaced).
 bool userMayWrite(const std::filesystem::path& path);
-bool syncToDisk(std::FILE* file);
+[[nodiscard]] bool syncToDisk(std::FILE* file);
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::error_code& ec);
 // A temporary file marked while it is written, so that another run can tell

@@ -13,23 +13,24 @@ namespace tavrel {
 
 // The opener of every port text: network ports, the emulator, and else the
 // platform's serial device (openDevicePort).
-std::unique_ptr<Port> openPort(const std::string& portText, const std::string& baudText,
-                               OpenError& error);
+[[nodiscard]] std::unique_ptr<Port> openPort(const std::string& portText,
+                                             const std::string& baudText, OpenError& error);
 // The console's opener: as openPort, and an emulator it starts opens its
 // window beside `beside` ("X,Y,W,H" on the screen: the console's window).
-std::unique_ptr<Port> openPortBeside(const std::string& portText, const std::string& baudText,
-                                     const std::string& beside, OpenError& error);
+[[nodiscard]] std::unique_ptr<Port> openPortBeside(const std::string& portText,
+                                                   const std::string& baudText,
+                                                   const std::string& beside, OpenError& error);
 // The same, but "emulator" starts the emulator without its window (the command line).
-std::unique_ptr<Port> openPortHeadless(const std::string& portText, const std::string& baudText,
-                                       OpenError& error);
+[[nodiscard]] std::unique_ptr<Port> openPortHeadless(const std::string& portText,
+                                                     const std::string& baudText, OpenError& error);
 
 // The same opener, with options for an emulator it starts (see EmulatorPort::open).
 PortOpener headlessOpener(std::vector<std::string> emulatorOptions);
 
 // The platform's serial device (a terminal; a COM port), each platform's in a
 // file of its own (OpenPort_posix.cpp, OpenPort_win.cpp).
-std::unique_ptr<Port> openDevicePort(const std::string& portText, const std::string& baudText,
-                                     OpenError& error);
+[[nodiscard]] std::unique_ptr<Port> openDevicePort(const std::string& portText,
+                                                   const std::string& baudText, OpenError& error);
 
 // The status text for a failed open: the step's own words, then the cause on
 // a line of its own.
@@ -59,7 +60,7 @@ public:
 
     // Opens and configures the port of the two texts. On failure the reason
     // is already in the status window, no port is held, and it returns false.
-    bool OpenComPort(Operator& op);
+    [[nodiscard]] bool OpenComPort(Operator& op);
     // Puts the port's own settings back and closes it ("Serial Port Closed.");
     // with no port held it only clears the open flag.
     void CloseComPort(Operator& op);

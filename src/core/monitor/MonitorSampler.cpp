@@ -21,7 +21,8 @@ MonitorSampler::MonitorSampler(CommandContext& ctx, MonitorChoice choice)
 
 std::optional<int> MonitorSampler::readChannel(int channel)
 {
-    sendPacket(m_ctx, readAdcPacket(AdcParams{channel}), true);
+    // A request that did not go out gets no answer: a failed read below.
+    (void)sendPacket(m_ctx, readAdcPacket(AdcParams{channel}), true);
     std::array<std::uint8_t, 3> answer{};
     const int got = m_ctx.port.read(answer.data(), 3);
     if (readAnswer(answer.data(), got, 3, 2).kind != AnswerKind::Ack) {
@@ -33,7 +34,8 @@ std::optional<int> MonitorSampler::readChannel(int channel)
 
 std::optional<std::uint8_t> MonitorSampler::readPins()
 {
-    sendPacket(m_ctx, packetHead('A', 'G'), true);
+    // A request that did not go out gets no answer: a failed read below.
+    (void)sendPacket(m_ctx, packetHead('A', 'G'), true);
     std::array<std::uint8_t, 2> answer{};
     const int got = m_ctx.port.read(answer.data(), 2);
     if (readAnswer(answer.data(), got, 2, 0).kind != AnswerKind::Ack) {

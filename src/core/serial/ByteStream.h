@@ -13,7 +13,7 @@ public:
     virtual ~ByteStream() = default;
     // Sends the n bytes unless the stream fails or nowMs() reaches untilMs;
     // returns the count sent.
-    virtual int send(const std::uint8_t* data, int n, std::int64_t untilMs) = 0;
+    [[nodiscard]] virtual int send(const std::uint8_t* data, int n, std::int64_t untilMs) = 0;
     // Up to n bytes as soon as any are there; 0 when untilMs is reached first
     // or the stream has closed (closed() then tells). An untilMs already
     // past takes what is there without waiting.

@@ -1,5 +1,7 @@
 #include "serial/Clock.h"
 
+#include "serial/Monotonic.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,8 +9,7 @@ namespace tavrel {
 
 std::int64_t SteadyClock::nowMs() const
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return monotonicMs();
 }
 
 void SteadyClock::pause(int ms)
@@ -19,8 +20,7 @@ void SteadyClock::pause(int ms)
 
 std::int64_t SteadyClock::nowUs() const
 {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return monotonicUs();
 }
 
 void SteadyClock::pauseUs(std::int64_t us)

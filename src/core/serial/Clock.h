@@ -21,7 +21,7 @@ public:
     }
 };
 
-// The machine's monotonic clock.
+// The machine's monotonic clock (monotonicMs and monotonicUs).
 class SteadyClock : public Clock {
 public:
     std::int64_t nowMs() const override;

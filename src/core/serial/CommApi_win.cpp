@@ -1,5 +1,7 @@
 #include "serial/CommApi.h"
 
+#include "serial/Monotonic.h"
+
 namespace tavrel {
 
 namespace {
@@ -48,7 +50,7 @@ public:
     BOOL closeHandle(HANDLE h) override { return ::CloseHandle(h); }
     DWORD lastError() override { return ::GetLastError(); }
     void sleep(DWORD ms) override { ::Sleep(ms); }
-    std::int64_t nowMs() override { return static_cast<std::int64_t>(::GetTickCount64()); }
+    std::int64_t nowMs() override { return monotonicMs(); }
 };
 
 } // namespace

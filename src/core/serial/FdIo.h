@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serial/Monotonic.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -47,9 +49,6 @@ unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
 // (nullptr) after it, so closing the port still waits for its answers; the
 // thread that runs the commands sets it.
 void endWaitsWhen(bool (*stopAsked)());
-
-// Milliseconds on the monotonic clock.
-std::int64_t monotonicMs();
 
 void closeFd(int fd);
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -88,12 +87,6 @@ unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs)
             ready |= kHangUp;
         return ready;
     }
-}
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void closeFd(int fd)

@@ -1,6 +1,5 @@
 #include "serial/FdIo.h"
 
-#include <chrono>
 #include <climits>
 #include <winsock2.h>
 
@@ -83,12 +82,6 @@ void endWaitsWhen(bool (*)())
 {
     // Ctrl-C comes on a thread of its own here and interrupts no wait; a
     // read ends by its time-out and the command sees the stop after it.
-}
-
-std::int64_t monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void closeFd(int fd)

@@ -5,7 +5,6 @@
 
 namespace tavrel {
 
-using fdio::monotonicMs;
 using fdio::Outcome;
 
 int FdPort::read(std::uint8_t* buf, int n)

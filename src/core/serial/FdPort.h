@@ -20,10 +20,10 @@ namespace tavrel {
 class FdPort : public Port {
 public:
     ~FdPort() override = default;
-    int write(const std::uint8_t* data, int n) override;
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override;
     int read(std::uint8_t* buf, int n) override;
     // The line model's drain; without one, true at once unless the line is gone.
-    bool drain() override;
+    [[nodiscard]] bool drain() override;
     bool disconnected() const override { return m_fd < 0 || m_hungUp; }
     int fd() const { return m_fd; }
     // Whether drain() waits for the line model (false: for the kernel's account).

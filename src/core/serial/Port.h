@@ -29,12 +29,19 @@ namespace tavrel {
 // takeNotes(): what the port has to say about how it was set up that is worth
 //   a line in the trace and is no failure (a setting a server left
 //   unanswered); each note is handed out once.
+//
+// Threads: a port is not safe to share; one thread at a time calls it, and
+// nothing else may touch it meanwhile. In the console the window's thread
+// opens and closes it and, between commands, drops stray input and asks
+// disconnected(); a command or the Monitor's sampling has it to itself on the
+// runner's thread, and hands it back before the window's thread uses it
+// again. The command line uses it from its one thread.
 class Port {
 public:
     virtual ~Port() = default;
-    virtual int write(const std::uint8_t* data, int n) = 0;
+    [[nodiscard]] virtual int write(const std::uint8_t* data, int n) = 0;
     virtual int read(std::uint8_t* buf, int n) = 0;
-    virtual bool drain() { return true; }
+    [[nodiscard]] virtual bool drain() { return true; }
     virtual void discardInput() = 0;
     virtual bool disconnected() const = 0;
     virtual bool closedBeforeAnyByte() const { return false; }
@@ -44,7 +51,7 @@ public:
 // No port open: every write reports 0 and every read returns nothing at once.
 class NoPort : public Port {
 public:
-    int write(const std::uint8_t*, int) override { return 0; }
+    [[nodiscard]] int write(const std::uint8_t*, int) override { return 0; }
     int read(std::uint8_t*, int) override { return 0; }
     void discardInput() override {}
     bool disconnected() const override { return true; }

@@ -22,15 +22,15 @@ public:
     // Opens `path` at the rate given as decimal text. On failure returns null
     // and says in `error` which step failed and why. The line model, where
     // there is one, is timed on `clock` (the port's own steady clock when null).
-    static std::unique_ptr<PosixPort> open(const std::string& path, const std::string& baudText,
-                                           OpenError& error, DrainBy drainBy = DrainBy::Auto,
-                                           Clock* clock = nullptr);
+    [[nodiscard]] static std::unique_ptr<PosixPort>
+    open(const std::string& path, const std::string& baudText, OpenError& error,
+         DrainBy drainBy = DrainBy::Auto, Clock* clock = nullptr);
     ~PosixPort() override;
 
     void discardInput() override;
     // tcdrain on a terminal, bounded: false when the bytes queued did not leave
     // within one write time-out beyond their line time. The line model otherwise.
-    bool drain() override;
+    [[nodiscard]] bool drain() override;
 
     // The terminal's rate mapped from a decimal rate; nullopt-like false when the
     // platform has no such rate.

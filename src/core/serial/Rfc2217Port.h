@@ -44,9 +44,9 @@ public:
                                                    const std::string& server, long baud,
                                                    OpenError& error, Clock* clock = nullptr);
 
-    int write(const std::uint8_t* data, int n) override;
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override;
     int read(std::uint8_t* buf, int n) override;
-    bool drain() override;
+    [[nodiscard]] bool drain() override;
     void discardInput() override;
     bool disconnected() const override { return m_stream->closed(); }
     std::vector<std::string> takeNotes() override;
@@ -60,9 +60,9 @@ private:
     Rfc2217Port(const Rfc2217Port&) = delete;
     Rfc2217Port& operator=(const Rfc2217Port&) = delete;
 
-    bool negotiate(OpenError& error);
-    bool configure(long baud, OpenError& error);
-    bool checkAnswers(long baud, OpenError& error);
+    [[nodiscard]] bool negotiate(OpenError& error);
+    [[nodiscard]] bool configure(long baud, OpenError& error);
+    [[nodiscard]] bool checkAnswers(long baud, OpenError& error);
     std::string closedCause() const;
     // Receives one chunk by untilMs and takes it apart: the data is kept for
     // readers, the rest handled. The count of raw bytes; 0 at the deadline

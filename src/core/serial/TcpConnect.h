@@ -8,7 +8,7 @@ namespace tavrel {
 // host:service, trying each address the name resolves to, none for longer
 // than timeoutMs. Returns the socket (a descriptor for FdPort), or -1 with
 // the reason in plain words in `cause`. One file per platform.
-int connectTcp(const std::string& host, const std::string& service, int timeoutMs,
-               std::string& cause);
+[[nodiscard]] int connectTcp(const std::string& host, const std::string& service, int timeoutMs,
+                             std::string& cause);
 
 } // namespace tavrel

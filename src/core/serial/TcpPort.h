@@ -19,8 +19,9 @@ public:
 
     static bool isTcpName(const std::string& name);
     // The line model, if any, is timed on `clock` (the port's own steady clock when null).
-    static std::unique_ptr<TcpPort> open(const std::string& name, const std::string& baudText,
-                                         OpenError& error, Clock* clock = nullptr);
+    [[nodiscard]] static std::unique_ptr<TcpPort> open(const std::string& name,
+                                                       const std::string& baudText,
+                                                       OpenError& error, Clock* clock = nullptr);
     ~TcpPort() override;
 
     void discardInput() override { drainInput(); }

@@ -23,7 +23,7 @@ TcpStream::~TcpStream()
 
 std::int64_t TcpStream::nowMs() const
 {
-    return fdio::monotonicMs();
+    return monotonicMs();
 }
 
 int TcpStream::send(const std::uint8_t* data, int n, std::int64_t untilMs)

@@ -12,13 +12,13 @@ class TcpStream : public ByteStream {
 public:
     // Connects to host:service within timeoutMs; null with the reason in
     // plain words in `cause`.
-    static std::unique_ptr<TcpStream> connect(const std::string& host, const std::string& service,
-                                              int timeoutMs, std::string& cause);
+    [[nodiscard]] static std::unique_ptr<TcpStream>
+    connect(const std::string& host, const std::string& service, int timeoutMs, std::string& cause);
     ~TcpStream() override;
     TcpStream(const TcpStream&) = delete;
     TcpStream& operator=(const TcpStream&) = delete;
 
-    int send(const std::uint8_t* data, int n, std::int64_t untilMs) override;
+    [[nodiscard]] int send(const std::uint8_t* data, int n, std::int64_t untilMs) override;
     int receive(std::uint8_t* buf, int n, std::int64_t untilMs) override;
     bool closed() const override { return m_closed; }
     std::int64_t nowMs() const override;

@@ -29,15 +29,17 @@ public:
     // text goes as typed.
     static std::wstring deviceName(const std::string& portText);
 
-    static std::unique_ptr<WinPort> open(const std::string& portText, const std::string& baudText,
-                                         OpenError& error, CommApi& api = systemCommApi());
+    [[nodiscard]] static std::unique_ptr<WinPort> open(const std::string& portText,
+                                                       const std::string& baudText,
+                                                       OpenError& error,
+                                                       CommApi& api = systemCommApi());
     ~WinPort() override;
     WinPort(const WinPort&) = delete;
     WinPort& operator=(const WinPort&) = delete;
 
-    int write(const std::uint8_t* data, int n) override;
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override;
     int read(std::uint8_t* buf, int n) override;
-    bool drain() override;
+    [[nodiscard]] bool drain() override;
     void discardInput() override;
     bool disconnected() const override { return m_gone; }
 

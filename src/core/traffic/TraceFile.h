@@ -17,7 +17,8 @@ public:
     explicit TraceFile(const std::string& pathUtf8);
     bool isOpen() const { return m_file != nullptr; }
     void record(const TrafficChunk& chunk) override;
-    // Pushes what is buffered to the file; false when a write failed.
+    // Pushes what is buffered to the file; false when a write failed. The
+    // failure is kept for failed().
     bool flush();
     // Whether a write has failed; why, in plain words, when it has.
     bool failed() const { return m_failed; }

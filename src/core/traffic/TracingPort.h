@@ -20,9 +20,9 @@ public:
     // Owns the wrapped port: closing this one closes it.
     TracingPort(std::unique_ptr<Port> inner, Clock& clock, TrafficSink& sink);
 
-    int write(const std::uint8_t* data, int n) override;
+    [[nodiscard]] int write(const std::uint8_t* data, int n) override;
     int read(std::uint8_t* buf, int n) override;
-    bool drain() override { return m_inner.drain(); }
+    [[nodiscard]] bool drain() override { return m_inner.drain(); }
     void discardInput() override { m_inner.discardInput(); }
     bool disconnected() const override { return m_inner.disconnected(); }
     bool closedBeforeAnyByte() const override { return m_inner.closedBeforeAnyByte(); }

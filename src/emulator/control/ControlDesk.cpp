@@ -2,24 +2,14 @@
 
 #include "emulatorlink/LinkHello.h"
 #include "lines/SocketWatch.h"
+#include "serial/Monotonic.h"
 
 #include <QTimer>
-#include <chrono>
 
 namespace tavrel::emulator {
 
-namespace {
-
-std::int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
 ControlDesk::ControlDesk(std::unique_ptr<Line> line, ControlRequests requests)
-    : m_line(std::move(line)), m_requests(std::move(requests)), m_lastMs(nowMs())
+    : m_line(std::move(line)), m_requests(std::move(requests)), m_lastMs(monotonicMs())
 {
     rewatch();
 }
@@ -52,7 +42,7 @@ void ControlDesk::acceptable()
     m_line->onAcceptable();
     if (!before && m_line->attached()) {
         m_pending.clear(); // a new client begins afresh
-        m_lastMs = nowMs();
+        m_lastMs = monotonicMs();
     } // a client refused because one is attached gives the attached one no more time
     rewatch();
 }
@@ -65,7 +55,7 @@ void ControlDesk::readable()
     if (!m_line->attached())
         m_pending.clear(); // the client left
     if (!in.empty())
-        m_lastMs = nowMs();
+        m_lastMs = monotonicMs();
     m_pending.append(in.begin(), in.end());
     answerLines();
     rewatch();
@@ -108,7 +98,7 @@ void ControlDesk::answerLines()
 void ControlDesk::writable()
 {
     m_line->onWritable();
-    m_lastMs = nowMs();
+    m_lastMs = monotonicMs();
     answerLines(); // the requests that waited for the last answer to go
     rewatch();
 }

@@ -2,21 +2,11 @@
 
 #include "emulatorlink/LinkHello.h"
 #include "lines/SocketIo.h"
+#include "serial/Monotonic.h"
 
-#include <chrono>
 #include <cstring>
 
 namespace tavrel::emulator {
-
-namespace {
-
-std::int64_t steadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 SocketLine::~SocketLine()
 {
@@ -39,7 +29,7 @@ void SocketLine::onAcceptable()
             continue;
         }
         m_client = fd;
-        m_attachedMs = steadyMs();
+        m_attachedMs = monotonicMs();
         if (!adopted(fd))
             hangUp();
     }

@@ -18,7 +18,8 @@ CommandResult readFromFile(const ReadSdParams& params, CommandContext& outer)
     }
     Bytes buf = packetHead('S', 'r');
     buf.push_back(static_cast<std::uint8_t>(params.bytes));
-    sendPacket(ctx, buf, false);
+    // A request that did not go out gets no count back: 0 bytes read.
+    (void)sendPacket(ctx, buf, false);
 
     std::uint8_t count = 0;
     const bool counted = ctx.port.read(&count, 1) == 1;

@@ -35,7 +35,9 @@ Outcome receiveBlocks(ReplacingFile& part, const std::string& pcFile, std::uint3
         if (!part.write(block.data(), block.size()))
             return aborted(ctx, "Could not write " + pcFile + ". Operation aborted.");
         remaining -= static_cast<std::uint32_t>(n);
-        sendPacket(ctx, Bytes{kAck}, false);
+        // An acknowledgement that did not go out brings no next block: the
+        // read of it aborts.
+        (void)sendPacket(ctx, Bytes{kAck}, false);
         ctx.op.setProgress(transferProgress(length - remaining, length));
         ctx.op.showActivity(activityText("Getting file from SD...", length - remaining, length));
     } while (remaining > 0);
@@ -58,7 +60,8 @@ CommandResult getFileFromSd(const TransferParams& params, CommandContext& outer)
         return rec.finish(Outcome::Refused);
     }
 
-    sendPacket(ctx, namedPacket('F', name), false);
+    // A request that did not go out gets no answer: "Invalid response".
+    (void)sendPacket(ctx, namedPacket('F', name), false);
     std::uint8_t value = 0;
     rec.result().answer = statusAnswer(value, ctx.port.read(&value, 1));
     if (rec.result().answer.kind != AnswerKind::Ack)

@@ -41,7 +41,8 @@ Outcome sendBlocks(std::FILE* file, const std::string& pcFile, std::uint64_t len
         buf[0] = static_cast<std::uint8_t>(n);
         if (std::fread(buf.data() + 1, 1, n, file) != n)
             return aborted(ctx, "Could not read " + pcFile + ". Operation aborted.");
-        sendPacket(ctx, buf, false);
+        // A block that did not go out is not acknowledged: aborted below.
+        (void)sendPacket(ctx, buf, false);
         sent += n;
         ctx.op.setProgress(transferProgress(sent, length));
         ctx.op.showActivity(activityText("Sending file to SD...", sent, length));
@@ -79,7 +80,8 @@ CommandResult sendFileToSd(const TransferParams& params, CommandContext& outer)
     Bytes buf = namedPacket('S', name);
     for (int shift = 0; shift < 32; shift += 8)
         buf.push_back(static_cast<std::uint8_t>((length >> shift) & 255));
-    sendPacket(ctx, buf, false);
+    // A request that did not go out gets no answer: "Invalid response".
+    (void)sendPacket(ctx, buf, false);
     std::uint8_t value = 0;
     rec.result().answer = statusAnswer(value, ctx.port.read(&value, 1));
     if (rec.result().answer.kind != AnswerKind::Ack)
@@ -91,7 +93,8 @@ CommandResult sendFileToSd(const TransferParams& params, CommandContext& outer)
         blocks != Outcome::Done)
         return rec.finish(blocks);
     file.reset();
-    sendPacket(ctx, Bytes{0}, false);
+    // An end that did not go out gets no acknowledgement: "failed".
+    (void)sendPacket(ctx, Bytes{0}, false);
 
     const Answer reply = ReadAnswer(ctx.port, ctx.clock, ctx.op);
     if (reply.kind == AnswerKind::Ack)
