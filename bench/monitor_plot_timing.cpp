@@ -5,7 +5,7 @@
 // between two frames. Frames a second; the window aims at 30.
 //
 //   QT_QPA_PLATFORM=offscreen monitor_plot_timing [LAST_FRAME.png]
-#include "monitor/MonitorPlot.h"
+#include "sidewindows/MonitorPlot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

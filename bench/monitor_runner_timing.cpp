@@ -5,9 +5,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen monitor_runner_timing [SECONDS]   (default 3)
 
-#include "CTavrel_InterfaceDlg.h"
-#include "LineRunner.h"
 #include "monitor/MonitorSampler.h"
+#include "running/LineRunner.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -7,9 +7,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen window_answer_timing
 #include "BenchPicture.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "commands/image/DisplayImage.h"
 #include "emulatorlink/ChildProcess.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

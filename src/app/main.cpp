@@ -1,8 +1,8 @@
-#include "CTavrel_InterfaceApp.h"
-#include "ConsoleCommandLine.h"
-#include "DisplayCheck.h"
 #include "process/ProgramOutput.h"
 #include "serial/BrokenPipe.h"
+#include "window/CTavrel_InterfaceApp.h"
+#include "window/ConsoleCommandLine.h"
+#include "window/DisplayCheck.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 //   make_icons --ico FILE SIZE...   one Windows icon file holding every size
 // In the Windows icon every size is a 32-bit bitmap, which every reader of
 // icons knows.
-#include "AppIcon.h"
+#include "window/AppIcon.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The tone, ADC, DAC and pin dialogs offscreen: captions, presets, sizes,
 // visible Cancel buttons, and the main window's auxio buttons end to end on a
 // fake port.
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
-#include "DialogUnits.h"
 #include "FakePort.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "WindowOnFakePort.h"
 #include "auxio/CPlayToneDialog.h"
 #include "auxio/CReadAdcDialog.h"
 #include "auxio/CSetDacDialog.h"
 #include "auxio/CSetPinDialog.h"
+#include "dialogs/DialogUnits.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/MainWindowIds.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // refused name), refresh, get several, erase; each through the main window's
 // command path, so the status window logs them as the buttons do.
 
-#include "CTavrel_InterfaceDlg.h"
 #include "ModalHelper.h"
 #include "ScratchFolder.h"
-#include "sd/CaptureWindow.h"
-#include "sd/CardWindow.h"
+#include "sidewindows/CaptureWindow.h"
+#include "sidewindows/CardWindow.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,14 +1,14 @@
 // Every dialog's control ids are the numbers its controls have always had:
 // the tests and the handlers find controls by the named constants, so this
 // table is what keeps a constant from drifting to another number.
-#include "BoundDialog.h"
-#include "CAboutDlg.h"
-#include "CComPortSettingsDialog.h"
-#include "CFileDirectoryDialog.h"
 #include "auxio/CPlayToneDialog.h"
 #include "auxio/CReadAdcDialog.h"
 #include "auxio/CSetDacDialog.h"
 #include "auxio/CSetPinDialog.h"
+#include "dialogs/BoundDialog.h"
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CComPortSettingsDialog.h"
+#include "dialogs/CFileDirectoryDialog.h"
 #include "display/CCircleDialog.h"
 #include "display/CDrawPolygonDialog.h"
 #include "display/CLineDialog.h"

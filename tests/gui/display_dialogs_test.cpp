@@ -1,7 +1,7 @@
 // The display commands' dialogs on their own: captions, sizes, fields and
 // their ids, presets, the hidden Cancel, and members back after OK.
 #include "Controls.h"
-#include "DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 #include "display/CCircleDialog.h"
 #include "display/CDrawPolygonDialog.h"
 #include "display/CLineDialog.h"

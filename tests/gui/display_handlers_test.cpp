@@ -1,19 +1,19 @@
 // The display buttons of the main window, offscreen: their dialogs and
 // presets, the remembered coordinate texts, the bounds error report, and what
 // each sends through a fake port.
-#include "CFileDirectoryDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
 #include "FakePort.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "WindowOnFakePort.h"
+#include "dialogs/CFileDirectoryDialog.h"
 #include "display/CCircleDialog.h"
 #include "display/CDrawPolygonDialog.h"
 #include "display/CLineDialog.h"
 #include "display/CPIxelDialog.h"
 #include "display/CPrintTextDialog.h"
 #include "display/CTextCharacterDialog.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/MainWindowIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

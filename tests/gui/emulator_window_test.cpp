@@ -1,7 +1,7 @@
 // The emulator window's ADC and pin controls against the module it shows:
 // what a person sets there is what Read ADC and Get Pin Status answer.
-#include "ElidedLabel.h"
 #include "ScratchFolder.h"
+#include "window/ElidedLabel.h"
 #include "window/EmulatorWindow.h"
 
 #include <QCheckBox>

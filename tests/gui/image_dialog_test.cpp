@@ -1,12 +1,12 @@
 // The picture dialog and the Display Image button, offscreen.
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
 #include "FakePort.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "PictureFixtures.h"
 #include "image/CDisplayImageDialog.h"
 #include "image/QtImages.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/MainWindowIds.h"
 
 #include "image/Fitting.h"
 #include "image/ImageDataFile.h"

@@ -4,15 +4,15 @@
 // and the keys around it: Esc meant for what just ended, Enter in the status
 // window.
 
-#include "CTavrel_InterfaceDlg.h"
-#include "EscapeGrace.h"
-#include "LineRunner.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "WindowOnFakePort.h"
 #include "commands/display/ClearScreen.h"
 #include "commands/transfer/FileTransfer.h"
+#include "running/LineRunner.h"
 #include "serial/Port.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/EscapeGrace.h"
+#include "window/MainWindowIds.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,16 +1,16 @@
 // The main window and the port dialog, offscreen.
-#include "AboutEntry.h"
-#include "CAboutDlg.h"
-#include "CComPortSettingsDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
-#include "EscapeGrace.h"
 #include "FakePort.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
 #include "Version.h"
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CComPortSettingsDialog.h"
 #include "link/SerialLink.h"
-#include "monitor/MonitorWindow.h"
+#include "sidewindows/MonitorWindow.h"
+#include "window/AboutEntry.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/EscapeGrace.h"
+#include "window/MainWindowIds.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,17 +2,17 @@
 // recorded, a read it leaves unanswered is a gap and a count, and Stop, Close
 // Port, a command, a closed line or closing the window end the run cleanly,
 // with one status line at the start and one at the end.
-#include "BoundDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
 #include "FakePort.h"
 #include "ModalHelper.h"
 #include "ScratchFolder.h"
 #include "WindowOnFakePort.h"
 #include "commands/display/ClearScreen.h"
-#include "monitor/MonitorPlot.h"
-#include "monitor/MonitorWindow.h"
+#include "dialogs/BoundDialog.h"
 #include "serial/Port.h"
+#include "sidewindows/MonitorPlot.h"
+#include "sidewindows/MonitorWindow.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

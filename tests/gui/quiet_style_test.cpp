@@ -1,7 +1,7 @@
 // The console's style is quiet when idle: over Windows' own style, which
 // pulses the default button without end, it builds on Fusion instead, unless
 // the operator chose a style.
-#include "PlainButtonStyle.h"
+#include "window/PlainButtonStyle.h"
 
 #include <QApplication>
 #include <QtTest>

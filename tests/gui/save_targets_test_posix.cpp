@@ -1,10 +1,10 @@
 // The window's save dialogs (Save Traffic, a capture's Save) given a path
 // where something other than a regular file stands: refused with what it is,
 // the node left as it was, nothing waiting on a FIFO.
-#include "CTavrel_InterfaceDlg.h"
 #include "ScratchFolder.h"
-#include "TrafficWindow.h"
-#include "sd/CaptureWindow.h"
+#include "sidewindows/CaptureWindow.h"
+#include "traffic/TrafficWindow.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QtTest>
 #include <filesystem>

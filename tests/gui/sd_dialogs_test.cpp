@@ -1,13 +1,13 @@
 // The card dialogs offscreen: captions, prompts, the 12-character name field
 // and its warning, the count field's check, and the prompts the main window's
 // card buttons give.
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
-#include "MainWindowIds.h"
 #include "sd/CGetFilename1.h"
 #include "sd/CGetFilenameDialog.h"
 #include "sd/CReadSdDialog.h"
 #include "sd/CWriteSdDialog.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/MainWindowIds.h"
 
 #include <QApplication>
 #include <QLabel>

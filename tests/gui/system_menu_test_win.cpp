@@ -1,11 +1,11 @@
 // The window's Windows-only parts: its About entry on the system menu and the
 // port list from the system. The window is a real one (the windows platform),
 // so the system menu is the one Windows shows.
-#include "AboutEntry.h"
-#include "CAboutDlg.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "ModalHelper.h"
-#include "PortList.h"
+#include "dialogs/CAboutDlg.h"
+#include "window/AboutEntry.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/PortList.h"
 
 #include <QPushButton>
 #include <QSerialPortInfo>

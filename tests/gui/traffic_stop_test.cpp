@@ -1,10 +1,10 @@
 // The Traffic window and the Stop of a running command, offscreen.
-#include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
 #include "ScratchFolder.h"
-#include "TrafficView.h"
-#include "TrafficWindow.h"
 #include "WindowOnFakePort.h"
+#include "traffic/TrafficView.h"
+#include "traffic/TrafficWindow.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,18 +2,18 @@
 // focus starts, the keys of every kind of multi-line box, the status window
 // kept on its last line, the window growing, the viewer's scroll bars, the
 // port state beside the port text, and buttons without icons.
-#include "CComPortSettingsDialog.h"
-#include "CFileDirectoryDialog.h"
-#include "CTavrel_InterfaceDlg.h"
 #include "Controls.h"
-#include "DialogUnits.h"
-#include "ElidedLabel.h"
 #include "FakePort.h"
-#include "MainWindowIds.h"
 #include "ModalHelper.h"
-#include "PlainButtonStyle.h"
+#include "dialogs/CComPortSettingsDialog.h"
+#include "dialogs/CFileDirectoryDialog.h"
+#include "dialogs/DialogUnits.h"
 #include "display/CPrintTextDialog.h"
 #include "sd/CWriteSdDialog.h"
+#include "window/CTavrel_InterfaceDlg.h"
+#include "window/ElidedLabel.h"
+#include "window/MainWindowIds.h"
+#include "window/PlainButtonStyle.h"
 
 #include <QComboBox>
 #include <QFontInfo>

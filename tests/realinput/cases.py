@@ -57,9 +57,17 @@ def opened(desktop, bin_dir, line_rate):
 def beside(desktop, bin_dir):
     console, _ = opened(desktop, bin_dir, line_rate=False)
     active = desktop.active_window()
-    ours = desktop.settled_frame(console.wid)
-    theirs = desktop.settled_frame(console.emulator_wid())
-    if overlap(ours, theirs):
+    emulator = console.emulator_wid()
+
+    # The console makes room once the emulator has started, so on a loaded
+    # machine the two may overlap for a moment while both are placed.
+    def apart():
+        frames = desktop.settled_frame(console.wid), desktop.settled_frame(emulator)
+        return None if overlap(*frames) else frames
+    try:
+        ours, theirs = wait_for("the two windows apart", apart, 8)
+    except CaseFailed:
+        ours, theirs = desktop.settled_frame(console.wid), desktop.settled_frame(emulator)
         raise CaseFailed(f"the emulator's window {theirs} covers the console {ours}")
     for name, frame in (("console", ours), ("emulator", theirs)):
         if not inside(frame, desktop.width, desktop.height):

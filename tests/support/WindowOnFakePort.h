@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CTavrel_InterfaceDlg.h"
 #include "FakePort.h"
+#include "window/CTavrel_InterfaceDlg.h"
 
 #include <memory>
 #include <string>

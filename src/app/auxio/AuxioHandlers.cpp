@@ -1,11 +1,11 @@
-#include "ButtonHandlers.h"
+#include "running/ButtonHandlers.h"
 
 #include "CPlayToneDialog.h"
 #include "CReadAdcDialog.h"
 #include "CSetDacDialog.h"
 #include "CSetPinDialog.h"
-#include "CommandHost.h"
 #include "auxio/FieldLimits.h"
+#include "running/CommandHost.h"
 
 #include "commands/auxio/GetPinStatus.h"
 #include "commands/auxio/PlayTone.h"

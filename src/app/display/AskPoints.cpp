@@ -1,7 +1,7 @@
 #include "AskPoints.h"
 
-#include "CommandHost.h"
-#include "RememberedCoords.h"
+#include "running/CommandHost.h"
+#include "running/RememberedCoords.h"
 
 #include <QDialog>
 

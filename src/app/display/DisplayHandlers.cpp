@@ -1,11 +1,11 @@
-#include "ButtonHandlers.h"
+#include "running/ButtonHandlers.h"
 
-#include "AppInfo.h"
 #include "AskPoints.h"
 #include "CPIxelDialog.h"
 #include "CPrintTextDialog.h"
 #include "CTextCharacterDialog.h"
-#include "CommandHost.h"
+#include "running/CommandHost.h"
+#include "window/AppInfo.h"
 
 #include "commands/display/ClearScreen.h"
 #include "commands/display/DeviceInfo.h"

@@ -1,4 +1,4 @@
-#include "ButtonHandlers.h"
+#include "running/ButtonHandlers.h"
 
 #include "AskPoints.h"
 #include "CCircleDialog.h"
@@ -7,8 +7,8 @@
 #include "CPIxelDialog.h"
 #include "CRectangleDialog.h"
 #include "CTriangleDialog.h"
-#include "CommandHost.h"
-#include "RememberedCoords.h"
+#include "running/CommandHost.h"
+#include "running/RememberedCoords.h"
 
 #include "commands/display/DrawCircle.h"
 #include "commands/display/DrawLine.h"

@@ -1,7 +1,7 @@
 #include "CDisplayImageDialog.h"
 
 #include "QtImages.h"
-#include "Validation.h"
+#include "dialogs/Validation.h"
 
 #include "image/Fitting.h"
 

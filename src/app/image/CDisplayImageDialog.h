@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BoundDialog.h"
-#include "QtOperator.h"
 #include "commands/image/SavePicture.h"
+#include "dialogs/BoundDialog.h"
 #include "image/RgbImage.h"
+#include "running/QtOperator.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "ButtonHandlers.h"
+#include "running/ButtonHandlers.h"
 
 #include "CDisplayImageDialog.h"
-#include "CommandHost.h"
-#include "RememberedCoords.h"
+#include "running/CommandHost.h"
+#include "running/RememberedCoords.h"
 
 #include "commands/image/DisplayImage.h"
 #include "protocol/Bounds.h"

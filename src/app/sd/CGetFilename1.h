@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoundDialog.h"
+#include "dialogs/BoundDialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,16 +1,16 @@
-#include "ButtonHandlers.h"
+#include "running/ButtonHandlers.h"
 
-#include "AppInfo.h"
-#include "CommandHost.h"
 #include "commands/sd/ReadFromFile.h"
 #include "commands/sd/SdDisplayCommands.h"
 #include "commands/sd/SdFileCommands.h"
 #include "commands/sd/ViewDirectory.h"
 #include "commands/transfer/FileTransfer.h"
+#include "running/CommandHost.h"
 #include "sd/CGetFilename1.h"
 #include "sd/CGetFilenameDialog.h"
 #include "sd/CReadSdDialog.h"
 #include "sd/CWriteSdDialog.h"
+#include "window/AppInfo.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "window/EmulatorWindow.h"
 
-#include "ElidedLabel.h"
 #include "window/AdcPanel.h"
+#include "window/ElidedLabel.h"
 #include "window/ScreenImage.h"
 
 #include <QDesktopServices>

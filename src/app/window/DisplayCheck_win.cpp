@@ -1,0 +1,10 @@
+#include "window/DisplayCheck.h"
+
+namespace tavrel {
+
+bool displayAvailable()
+{
+    return true;
+}
+
+} // namespace tavrel
