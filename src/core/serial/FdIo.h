@@ -41,6 +41,12 @@ enum Ready : unsigned {
 // when a stop was asked (see endWaitsWhen).
 unsigned waitFor(int fd, bool forWrite, std::int64_t untilMs);
 
+// Writes n bytes, waiting for room until the monotonic clock reaches
+// untilMs; the count written. `hungUp` is set when the line or the peer was
+// found gone (then fewer than n went).
+[[nodiscard]] int writeUntil(int fd, const std::uint8_t* data, int n, std::int64_t untilMs,
+                             bool& hungUp);
+
 // A program that ends its run on a signal (tavrel-cli on SIGINT and SIGTERM)
 // says here how to tell that one came: a wait then ends as at its deadline,
 // before it starts or when the signal interrupts it, so a read of the line

@@ -47,28 +47,10 @@ int FdPort::write(const std::uint8_t* data, int n)
     const std::int64_t until = monotonicMs() + Timeouts::writeTotal(n);
     if (m_firstWriteMs < 0)
         m_firstWriteMs = monotonicMs();
-    int sent = 0;
-    while (sent < n) {
-        const fdio::Transfer w =
-            fdio::writeSome(m_fd, data + sent, static_cast<std::size_t>(n - sent));
-        if (w.outcome == Outcome::Moved) {
-            sent += static_cast<int>(w.count);
-            continue;
-        }
-        if (w.outcome == Outcome::Interrupted)
-            continue;
-        if (w.outcome == Outcome::HangUp)
-            markHungUp();
-        if (w.outcome != Outcome::WouldBlock)
-            break;
-        const unsigned ready = fdio::waitFor(m_fd, true, until);
-        if (ready == 0)
-            break; // the port took no more within the write time-out
-        if ((ready & fdio::kWritable) == 0) {
-            markHungUp();
-            break;
-        }
-    }
+    bool hungUp = false;
+    const int sent = fdio::writeUntil(m_fd, data, n, until, hungUp);
+    if (hungUp)
+        markHungUp();
     if (m_line)
         m_line->sent(sent, startUs);
     return sent;

@@ -28,26 +28,11 @@ std::int64_t TcpStream::nowMs() const
 
 int TcpStream::send(const std::uint8_t* data, int n, std::int64_t untilMs)
 {
-    int sent = 0;
-    while (sent < n && !m_closed) {
-        const fdio::Transfer w =
-            fdio::writeSome(m_fd, data + sent, static_cast<std::size_t>(n - sent));
-        if (w.outcome == Outcome::Moved) {
-            sent += static_cast<int>(w.count);
-            continue;
-        }
-        if (w.outcome == Outcome::Interrupted)
-            continue;
-        if (w.outcome == Outcome::HangUp)
-            m_closed = true;
-        if (w.outcome != Outcome::WouldBlock)
-            break;
-        const unsigned ready = fdio::waitFor(m_fd, true, untilMs);
-        if (ready == 0)
-            break;
-        if ((ready & fdio::kWritable) == 0)
-            m_closed = true;
-    }
+    if (m_closed)
+        return 0;
+    bool hungUp = false;
+    const int sent = fdio::writeUntil(m_fd, data, n, untilMs, hungUp);
+    m_closed = hungUp;
     return sent;
 }
 
